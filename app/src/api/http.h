@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantMap>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <type_traits>
+
+#include "api/model.h"
+
+class QNetworkAccessManager;
+
+// Query parameters in the order they are given.
+using QueryParams = QList<QPair<QString, QString>>;
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// What came back from the service before the envelope is read: the HTTP status (0 when no response
+// arrived) and the decoded JSON object (empty on any failure).
+struct RawAnswer {
+  int status = 0;
+  QVariantMap answer;
+};
+
+template <typename T>
+struct HttpOptions {
+  QueryParams queryParams;                       // get only
+  std::optional<QVariantMap> body;               // post, put, delete: sent as enciphered JSON
+  std::function<void(const T &)> callback200;    // status 200
+  std::function<void(const T &, const QString &)> callbackOther;  // every other status, with msg
+};
+
+// The only client of the service API. Callers always get a Model; failures never throw.
+//
+//   auto m = co_await Http::get("/api/user", &UserInfoType::fromMap, {.callback200 = [](auto &u) { ... }});
+class Http {
+ public:
+  template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
+  static QCoro::Task<Model<T>> get(QString path, C converter, HttpOptions<T> options = {}) {
+    const RawAnswer raw = co_await send(QStringLiteral("GET"), path, std::nullopt, options.queryParams);
+    co_return co_await dispatch<T>(raw, converter, options);
+  }
+
+  template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
+  static QCoro::Task<Model<T>> post(QString path, C converter, HttpOptions<T> options = {}) {
+    const RawAnswer raw = co_await send(QStringLiteral("POST"), path, options.body, {});
+    co_return co_await dispatch<T>(raw, converter, options);
+  }
+
+  template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
+  static QCoro::Task<Model<T>> put(QString path, C converter, HttpOptions<T> options = {}) {
+    const RawAnswer raw = co_await send(QStringLiteral("PUT"), path, options.body, {});
+    co_return co_await dispatch<T>(raw, converter, options);
+  }
+
+  // No callbacks; a 401 still removes the token.
+  template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
+  static QCoro::Task<Model<T>> del(QString path, C converter, std::optional<QVariantMap> body = std::nullopt) {
+    const RawAnswer raw = co_await send(QStringLiteral("DELETE"), path, body, {});
+    co_return co_await dispatch<T>(raw, converter, {});
+  }
+
+  // Multipart upload of one part "file"; no callbacks; a 401 still removes the token.
+  template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
+  static QCoro::Task<Model<T>> postFile(QString path, C converter, QByteArray bytes, QString fileName) {
+    const RawAnswer raw = co_await sendFile(path, bytes, fileName);
+    co_return co_await dispatch<T>(raw, converter, {});
+  }
+
+  // The request header set, in order; `encryption` "true" adds "Encryption: Yes".
+  static QCoro::Task<HeaderList> getHeaders(QString encryption);
+  // Removes the stored session token, when there is one.
+  static QCoro::Task<void> delToken();
+
+  // Runs f and returns its result; anything it throws is swallowed and the result is empty.
+  template <typename F>
+  static auto tryRun(F f) -> std::conditional_t<std::is_void_v<decltype(f())>, void,
+                                                 std::optional<std::decay_t<decltype(f())>>> {
+    using R = decltype(f());
+    try {
+      if constexpr (std::is_void_v<R>) {
+        f();
+        return;
+      } else {
+        return f();
+      }
+    } catch (...) {
+      if constexpr (!std::is_void_v<R>) return std::nullopt;
+    }
+  }
+
+  // The sending steps for get/post/put/delete: connectivity check, headers, URL, enciphered query and body,
+  // the 5-second limit, deciphering and decoding.
+  static QCoro::Task<RawAnswer> send(QString method, QString path, std::optional<QVariantMap> body,
+                                     QueryParams queryParams);
+  static QCoro::Task<RawAnswer> sendFile(QString path, QByteArray bytes, QString fileName);
+
+  // The one HTTP client of the process.
+  static QNetworkAccessManager &client();
+
+ private:
+  template <typename T, typename C>
+  static QCoro::Task<Model<T>> dispatch(RawAnswer raw, C converter, HttpOptions<T> options) {
+    Model<T> model = Model<T>::read(raw.answer, Converter<T>(converter));
+    // The HTTP status decides, never the envelope's code.
+    if (raw.status == 200) {
+      if (options.callback200) options.callback200(model.data);
+    } else {
+      if (options.callbackOther) options.callbackOther(model.data, model.msg);
+      if (raw.status == 401) co_await delToken();
+    }
+    co_return model;
+  }
+};
