@@ -1,0 +1,84 @@
+#include "ui/shell/shell_controller.h"
+
+#include "envs/envs.h"
+#include "ui/shell/announcement_poll.h"
+#include "ui/shell/shell_services.h"
+#include "ui/shell/tray_manager.h"
+#include "utils/ui_port.h"
+
+ShellController *ShellController::instance() {
+  static ShellController *controller = new ShellController();
+  return controller;
+}
+
+ShellController *ShellController::create(QQmlEngine *, QJSEngine *) {
+  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  return instance();
+}
+
+ShellController::ShellController(QObject *parent) : QObject(parent), m_menu(MenuItemType::desktopMenu()) {}
+
+ShellController::MenuAction ShellController::menuAction(const MenuItemType &item, bool hasToken) {
+  if (item.isLogin && !hasToken) return OpenLogin;
+  if (item.path == QLatin1String("/account")) return OpenAccount;
+  if (item.path == QLatin1String("/settings")) return OpenSettings;
+  if (item.path == QLatin1String("/community")) return OpenAbout;
+  return Navigate;
+}
+
+void ShellController::shellStarted() {
+  if (m_started) return;
+  m_started = true;
+  const QString platform = Envs::platform();
+  if (platform != QLatin1String("3") && platform != QLatin1String("4")) return;
+  TrayManager::instance()->initTrayManager(false);
+  AnnouncementPoll::instance()->start();
+}
+
+void ShellController::menuItemClick(const QString &path) { menuItemClickTask(path); }
+void ShellController::menuStarted() { menuStartedTask(); }
+void ShellController::accountPressed() { accountPressedTask(); }
+
+QCoro::Task<void> ShellController::menuItemClickTask(QString path) {
+  MenuItemType item;
+  bool found = false;
+  for (const MenuItemType &m : std::as_const(m_menu)) {
+    if (m.path == path) {
+      item = m;
+      found = true;
+    }
+  }
+  if (!found) co_return;
+  const bool hasToken = co_await ShellServices::instance().isLogin();
+  switch (menuAction(item, hasToken)) {
+    case OpenLogin:
+      UiPort::instance()->openLogin();
+      break;
+    case OpenAccount:
+      emit modalRequested(QStringLiteral("account"));
+      break;
+    case OpenSettings:
+      emit modalRequested(QStringLiteral("setting"));
+      break;
+    case OpenAbout:
+      emit modalRequested(QStringLiteral("aboutUs"));
+      break;
+    case Navigate:
+      UiPort::instance()->go(item.path);
+      break;
+  }
+}
+
+QCoro::Task<void> ShellController::menuStartedTask() {
+  if (co_await ShellServices::instance().isLogin())
+    co_await ShellServices::instance().resetUser();
+  else
+    ShellServices::instance().logoutUser();
+}
+
+QCoro::Task<void> ShellController::accountPressedTask() {
+  if (co_await ShellServices::instance().isLogin())
+    emit modalRequested(QStringLiteral("account"));
+  else
+    UiPort::instance()->openLogin();
+}

@@ -1,0 +1,306 @@
+#include <QtTest>
+#include <qcoro/qcorotimer.h>
+
+#include "fake_tray.h"
+#include "ui/shell/announcement_poll.h"
+#include "ui/shell/home_controller.h"
+#include "ui/shell/shell_controller.h"
+#include "ui/shell/shell_services.h"
+#include "ui/shell/shell_state.h"
+#include "ui/shell/tray_manager.h"
+#include "utils/ui_port.h"
+
+// Each case starts from the real hooks replaced by recording fakes and a signed-out, disconnected state.
+class TstShellLogic : public QObject {
+  Q_OBJECT
+  ShellServices m_saved;
+  bool m_token = false;
+  QList<int> m_connectCalls;
+  QList<int> m_annoSums;
+  int m_windowShown = 0;
+  int m_exits = 0;
+  int m_fastest = 0;
+  bool m_confirm = false;
+  int m_confirmAsked = 0;
+  FakeTray::Log m_tray;
+
+  void setState(bool signedIn, int vipType, bool connected, bool autoSelected = true) {
+    ShellState::Snapshot s;
+    s.signedIn = signedIn;
+    s.vipType = vipType;
+    s.connected = connected;
+    s.autoSelected = autoSelected;
+    ShellState::instance()->apply(s);
+  }
+
+ private slots:
+  void initTestCase() { m_saved = ShellServices::instance(); }
+
+  void init() {
+    m_token = false;
+    m_connectCalls.clear();
+    m_annoSums.clear();
+    m_windowShown = m_exits = m_fastest = m_confirmAsked = 0;
+    m_confirm = false;
+    m_tray = {};
+    setState(false, 0, false);
+    auto &s = ShellServices::instance();
+    s = m_saved;
+    s.isLogin = [this]() -> QCoro::Task<bool> { co_return m_token; };
+    s.setAnnoSum = [this](int n) { m_annoSums << n; };
+    s.showMainWindow = [this] { ++m_windowShown; };
+    s.exitNow = [this] { ++m_exits; };
+    s.checkFastestNode = [this] { ++m_fastest; };
+    s.confirmNodeChange = [this]() -> QCoro::Task<bool> {
+      ++m_confirmAsked;
+      co_return m_confirm;
+    };
+    // The real operation tells the tray through the UI port once the tunnel is up or down.
+    s.connectV = [this](int vipType) -> QCoro::Task<void> {
+      m_connectCalls << vipType;
+      QTimer t;
+      t.setSingleShot(true);
+      t.start(50);
+      co_await t;
+      const bool on = !ShellState::instance()->connected();
+      auto snap = ShellState::instance()->snapshot();
+      snap.connected = on;
+      ShellState::instance()->apply(snap);
+      UiPort::instance()->setTrayConnected(on);
+    };
+    TrayManager::instance()->setTray(std::make_unique<FakeTray>(&m_tray));
+  }
+
+  void cleanupTestCase() { ShellServices::instance() = m_saved; }
+
+  void menuActions_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("token");
+    QTest::addColumn<int>("action");
+    using C = ShellController;
+    QTest::newRow("home signed out navigates") << "/home" << false << int(C::Navigate);
+    QTest::newRow("device signed out asks to sign in") << "/device" << false << int(C::OpenLogin);
+    QTest::newRow("device signed in navigates") << "/device" << true << int(C::Navigate);
+    QTest::newRow("account signed out asks to sign in") << "/account" << false << int(C::OpenLogin);
+    QTest::newRow("account signed in opens the panel") << "/account" << true << int(C::OpenAccount);
+    QTest::newRow("about us signed out opens the dialog") << "/community" << false << int(C::OpenAbout);
+    QTest::newRow("settings signed out opens the dialog") << "/settings" << false << int(C::OpenSettings);
+    QTest::newRow("online service signed out navigates") << "/help" << false << int(C::Navigate);
+  }
+  void menuActions() {
+    QFETCH(QString, path);
+    QFETCH(bool, token);
+    QFETCH(int, action);
+    m_token = token;
+    QSignalSpy login(UiPort::instance(), &UiPort::loginRequested);
+    QSignalSpy route(UiPort::instance(), &UiPort::routeRequested);
+    QSignalSpy modal(ShellController::instance(), &ShellController::modalRequested);
+    ShellController::instance()->menuItemClick(path);
+    QCOMPARE(login.size(), action == ShellController::OpenLogin ? 1 : 0);
+    QCOMPARE(route.size(), action == ShellController::Navigate ? 1 : 0);
+    if (action == ShellController::Navigate) QCOMPARE(route[0][0].toString(), path);
+    const QString expectedModal = action == ShellController::OpenAccount    ? "account"
+                                  : action == ShellController::OpenSettings ? "setting"
+                                  : action == ShellController::OpenAbout    ? "aboutUs"
+                                                                            : "";
+    QCOMPARE(modal.size(), expectedModal.isEmpty() ? 0 : 1);
+    if (!expectedModal.isEmpty()) QCOMPARE(modal[0][0].toString(), expectedModal);
+  }
+
+  void menuTable() {
+    const auto menu = ShellController::instance()->menuItems();
+    QCOMPARE(menu.size(), 8);
+    QStringList paths, loginOnly;
+    for (const auto &m : menu) {
+      paths << m.path;
+      if (m.isLogin) loginOnly << m.path;
+    }
+    QCOMPARE(paths, (QStringList{"/home", "/device", "/share", "/order", "/account", "/help", "/community",
+                                 "/settings"}));
+    QCOMPARE(loginOnly, (QStringList{"/device", "/share", "/order", "/account"}));
+    QCOMPARE(menu[4].toMap(), (QVariantMap{{"icon", "assets/svg_phone/menu_accout.svg"},
+                                           {"isLogin", true},
+                                           {"name", "myAccount"},
+                                           {"path", "/account"}}));
+    QCOMPARE(MenuItemType::fromMap({}).toMap(),
+             (QVariantMap{{"icon", ""}, {"isLogin", false}, {"name", ""}, {"path", ""}}));
+  }
+
+  void menuFirstFrameAndAccountButton() {
+    int resets = 0, logouts = 0;
+    auto &s = ShellServices::instance();
+    s.resetUser = [&]() -> QCoro::Task<void> {
+      ++resets;
+      co_return;
+    };
+    s.logoutUser = [&] { ++logouts; };
+    QSignalSpy login(UiPort::instance(), &UiPort::loginRequested);
+    QSignalSpy modal(ShellController::instance(), &ShellController::modalRequested);
+
+    ShellController::instance()->menuStarted();
+    ShellController::instance()->accountPressed();
+    QCOMPARE(resets, 0);
+    QCOMPARE(logouts, 1);
+    QCOMPARE(login.size(), 1);
+
+    m_token = true;
+    ShellController::instance()->menuStarted();
+    ShellController::instance()->accountPressed();
+    QCOMPARE(resets, 1);
+    QCOMPARE(logouts, 1);
+    QCOMPARE(modal.size(), 1);
+    QCOMPARE(modal[0][0].toString(), QStringLiteral("account"));
+  }
+
+  void announcementPoll() {
+    AnnouncementPoll poll;
+    std::optional<int> answer = 7;
+    int delayMs = 0;
+    ShellServices::instance().announcementCount = [&]() -> QCoro::Task<std::optional<int>> {
+      if (delayMs) {
+        QTimer t;
+        t.setSingleShot(true);
+        t.start(delayMs);
+        co_await t;
+      }
+      co_return answer;
+    };
+    QCOMPARE(poll.intervalMs(), 15000);
+    poll.start();
+    QVERIFY(poll.running());
+
+    QCoro::waitFor(poll.tick());
+    QCOMPARE(m_annoSums, (QList<int>{7}));
+    // A failed request keeps the previous count.
+    answer = std::nullopt;
+    QCoro::waitFor(poll.tick());
+    QCOMPARE(m_annoSums, (QList<int>{7}));
+    // An answer later than the limit is dropped as well.
+    answer = 9;
+    delayMs = 120;
+    poll.setLimitMs(60);
+    QCoro::waitFor(poll.tick());
+    QCOMPARE(m_annoSums, (QList<int>{7}));
+    poll.setLimitMs(AnnouncementPoll::kLimitMs);
+    QCoro::waitFor(poll.tick());
+    QCOMPARE(m_annoSums, (QList<int>{7, 9}));
+  }
+
+  void trayMenus() {
+    setState(true, 2, false);
+    TrayManager::instance()->initTrayManager(false);
+    const QStringList off{"仪表盘", "连接", "-", "退出软件"};
+    const QStringList on{"仪表盘", "断开连接", "-", "退出软件"};
+    QCOMPARE(m_tray.menus.last(), off);
+    QCOMPARE(m_tray.icons.last(), QStringLiteral(":/assets/icon/icon.png"));
+
+    // "连接" runs the connect control with the level the user had when the menu was built.
+    const auto connectEntry = m_tray.entries.last()[1];
+    setState(true, 3, false);
+    connectEntry.action();
+    QTRY_COMPARE(m_tray.menus.last(), on);
+    QCOMPARE(m_connectCalls, (QList<int>{2}));
+
+    // "断开连接" disconnects, and the menu reads "连接" again.
+    m_tray.entries.last()[1].action();
+    QTRY_COMPARE(m_tray.menus.last(), off);
+    QCOMPARE(m_connectCalls, (QList<int>{2, 3}));
+
+    m_tray.entries.last()[0].action();
+    QCOMPARE(m_windowShown, 1);
+    m_tray.entries.last()[3].action();
+    QCOMPARE(m_exits, 1);
+  }
+
+  void trayInEnglish() {
+    QTranslator en;
+    QVERIFY(en.load(QStringLiteral(":/i18n/app_en.qm")));
+    QCoreApplication::installTranslator(&en);
+    TrayManager::instance()->initTrayManager(true);
+    QCOMPARE(m_tray.menus.last(), (QStringList{"Dashboard", "Disonnect", "-", "Exit"}));
+    TrayManager::instance()->initTrayManager(false);
+    QCOMPARE(m_tray.menus.last()[1], QStringLiteral("Connect"));
+    QCoreApplication::removeTranslator(&en);
+  }
+
+  // On this platform (code "3") the left button opens the menu and the right one does nothing.
+  void trayMouse() {
+    TrayManager::instance()->initTrayManager(false);
+    QVERIFY(m_tray.press);
+    m_tray.press(Qt::RightButton);
+    QCOMPARE(m_tray.popUps, 0);
+    QCOMPARE(m_windowShown, 0);
+    m_tray.press(Qt::LeftButton);
+    QCOMPARE(m_tray.popUps, 1);
+    QCOMPARE(m_windowShown, 0);
+  }
+
+  void shellStartsTrayAndPollOnce() {
+    ShellController::instance()->shellStarted();
+    ShellController::instance()->shellStarted();
+    QCOMPARE(m_tray.menus.size(), 1);
+    QCOMPARE(m_tray.menus[0][1], QStringLiteral("连接"));
+    QVERIFY(AnnouncementPoll::instance()->running());
+  }
+
+  // A second press while connecting does nothing; presses count again 300 ms after the attempt ended.
+  void homeBusyRule() {
+    setState(true, 2, false);
+    HomeController home;
+    QSignalSpy busy(&home, &HomeController::busyChanged);
+    home.start();
+    QVERIFY(home.busy());
+    home.start();
+    QCOMPARE(m_connectCalls, (QList<int>{2}));
+    QTRY_VERIFY(ShellState::instance()->connected());
+    QElapsedTimer ended;
+    ended.start();
+    // Still busy right after the attempt ended.
+    QVERIFY(home.busy());
+    home.start();
+    QCOMPARE(m_connectCalls.size(), 1);
+    QTRY_VERIFY(!home.busy());
+    QVERIFY(ended.elapsed() >= HomeController::kReleaseMs - 60);
+    home.start();
+    QCOMPARE(m_connectCalls.size(), 2);
+    QTRY_VERIFY(!home.busy());
+    QVERIFY(!ShellState::instance()->connected());
+  }
+
+  void homeFastestRow_data() {
+    QTest::addColumn<bool>("autoSelected");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("automatic already selected: nothing") << true << true << true << 0 << 0;
+    QTest::newRow("disconnected: selects at once") << false << false << false << 0 << 1;
+    QTest::newRow("connected and confirmed") << false << true << true << 1 << 1;
+    QTest::newRow("connected and cancelled") << false << true << false << 1 << 0;
+  }
+  void homeFastestRow() {
+    QFETCH(bool, autoSelected);
+    QFETCH(bool, connected);
+    QFETCH(bool, confirm);
+    QFETCH(int, asked);
+    QFETCH(int, selected);
+    setState(true, 1, connected, autoSelected);
+    m_confirm = confirm;
+    HomeController home;
+    home.fastestRowPressed();
+    QCOMPARE(m_confirmAsked, asked);
+    QCOMPARE(m_fastest, selected);
+  }
+
+  void updatePromptOncePerRun() {
+    HomeController::resetFirstDisplay();
+    ShellServices::instance().newestVersionId = [] { return 20; };
+    HomeController home;
+    // Only the Windows build prompts; this build never does, and the flag is spent either way.
+    QVERIFY(!home.popUpAd());
+    QVERIFY(!home.popUpAd());
+  }
+};
+
+QTEST_MAIN(TstShellLogic)
+#include "tst_shell_logic.moc"
