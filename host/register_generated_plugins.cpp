@@ -1,0 +1,23 @@
+#include "register_generated_plugins.h"
+
+#include <QCoreApplication>
+
+#include "plugin_registry.h"
+#include "platform/preferences.h"
+#include "ui/shell/tray_manager.h"
+
+void RegisterGeneratedPlugins(PluginRegistry *registry) {
+  // Services that need no native set-up on this desktop are still registered, so the order and the names
+  // stay the same on every build.
+  registry->registerPlugin(QStringLiteral("ConnectivityPlugin"), {});
+  registry->registerPlugin(QStringLiteral("DeviceInfoPlugin"), {});
+  registry->registerPlugin(QStringLiteral("FilePickerPlugin"), {});
+  registry->registerPlugin(QStringLiteral("CodeScannerPlugin"), {});
+  registry->registerPlugin(QStringLiteral("AppDirectoriesPlugin"), {});
+  registry->registerPlugin(QStringLiteral("ScreenInfoPlugin"), {});
+  registry->registerPlugin(QStringLiteral("PreferencesPlugin"), [] { Preferences::instance(); });
+  registry->registerPlugin(QStringLiteral("TrayPlugin"), [] { TrayManager::instance(); });
+  registry->registerPlugin(QStringLiteral("UrlOpenerPlugin"), {});
+  registry->registerPlugin(QStringLiteral("WindowManagerPlugin"), {});
+  registry->registerPlugin(QStringLiteral("TunvexPlugin"), {});
+}

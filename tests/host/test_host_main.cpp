@@ -1,0 +1,51 @@
+// The host's lifecycle around a bare window, for tests: the engine clean-up runs the program named by
+// BREVANE_TEST_KILL_PROGRAM (never the real one), the window's visibility is reported on standard output,
+// and standard input takes "close" (the window's close button).
+#include <QApplication>
+#include <QRasterWindow>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <unistd.h>
+
+#include "host_program.h"
+
+namespace {
+void say(const QString &line) {
+  std::fprintf(stdout, "%s\n", qPrintable(line));
+  std::fflush(stdout);
+}
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  QApplication app(argc, argv);
+  AppDelegate::Options options;
+  options.killProgram = qEnvironmentVariable("BREVANE_TEST_KILL_PROGRAM");
+  options.killArguments = {QStringLiteral("-TERM"), QStringLiteral("embedded_service")};
+  HostProgram host(options);
+  if (!host.launch()) {
+    say(QStringLiteral("second instance"));
+    return 0;
+  }
+  QRasterWindow window;
+  window.setObjectName(QStringLiteral("mainWindow"));
+  window.resize(320, 200);
+  QObject::connect(&window, &QWindow::visibleChanged, [](bool v) { say(QStringLiteral("visible %1").arg(int(v))); });
+  window.show();
+  host.windowReady();
+
+  QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, [&] {
+    char buffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+      input.setEnabled(false);
+      return;
+    }
+    if (QByteArray(buffer, int(n)).contains("close")) window.close();
+  });
+  say(QStringLiteral("plugins %1").arg(host.plugins().registrarNames().join(QLatin1Char(','))));
+  say(QStringLiteral("ready"));
+  const int status = app.exec();
+  say(QStringLiteral("exit %1").arg(status));
+  return status;
+}
