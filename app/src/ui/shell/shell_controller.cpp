@@ -1,5 +1,7 @@
 #include "ui/shell/shell_controller.h"
 
+#include <QFile>
+
 #include "envs/envs.h"
 #include "ui/shell/announcement_poll.h"
 #include "ui/shell/shell_services.h"
@@ -33,6 +35,13 @@ void ShellController::shellStarted() {
   if (platform != QLatin1String("3") && platform != QLatin1String("4")) return;
   TrayManager::instance()->initTrayManager(false);
   AnnouncementPoll::instance()->start();
+}
+
+QString ShellController::moduleUrl(const QStringList &candidates) {
+  for (const QString &c : candidates) {
+    if (QFile::exists(QStringLiteral(":/qt/qml/Brevane/") + c)) return QStringLiteral("qrc:/qt/qml/Brevane/") + c;
+  }
+  return {};
 }
 
 void ShellController::menuItemClick(const QString &path) { menuItemClickTask(path); }

@@ -32,6 +32,10 @@ class ShellController : public QObject {
   Q_INVOKABLE void menuItemClick(const QString &path);
   // The side menu's first frame: refresh the user when a token is stored, forget it otherwise.
   Q_INVOKABLE void menuStarted();
+  // The first of the module's QML files (paths relative to the module folder) that is part of this build, as
+  // a URL; "" when none is. Screens of later features plug into the shell's slots this way.
+  Q_INVOKABLE static QString moduleUrl(const QStringList &candidates);
+
   // The statistics card's "我的账户": the account panel when a token is stored, else the sign-in dialog.
   Q_INVOKABLE void accountPressed();
 

@@ -1,0 +1,249 @@
+import QtQuick
+import QtQuick.Controls
+import Brevane
+
+// The home page: the connection picture and control, the fastest-route row, then the node filter bar and
+// the node list.
+Rectangle {
+    id: page
+    objectName: "homePC"
+    color: "white"
+
+    // Node type chosen in the filter bar (0 all, 10 favourites, 1 free, 2 VIP, 3 SVIP) and group (0 all).
+    property int typeFilter: 0
+    property int groupFilter: 0
+
+    readonly property bool connected: ShellState.connected
+
+    HomeController {
+        id: home
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: content
+            width: flick.width
+            spacing: 0
+
+            // Status picture with the connect control over it.
+            Item {
+                id: hero
+                width: parent.width
+                height: 330
+
+                Image {
+                    id: mapOff
+                    anchors.fill: parent
+                    source: "qrc:/assets/svg_pc/map_unconnected.svg"
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    fillMode: Image.PreserveAspectCrop
+                    opacity: page.connected ? 0 : 1
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                }
+                Image {
+                    id: mapOn
+                    objectName: "statusPicture"
+                    anchors.fill: parent
+                    source: "qrc:/assets/svg_pc/map_connected.svg"
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    fillMode: Image.PreserveAspectCrop
+                    opacity: page.connected ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 300 } }
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: page.connected ? qsTr("已连接") : qsTr("未连接")
+                }
+
+                AbstractButton {
+                    id: trigger
+                    objectName: "connectControl"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 22
+                    width: 180
+                    height: 176
+                    hoverEnabled: true
+                    enabled: !home.busy
+                    text: home.busy ? (page.connected ? qsTr("断开中…") : qsTr("正在连接…"))
+                                    : page.connected ? qsTr("点击断开") : qsTr("点击连接")
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    onClicked: home.start()
+
+                    contentItem: Item {
+                        Item {
+                            id: knob
+                            width: 132
+                            height: 132
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            Image {
+                                objectName: "triggerPicture"
+                                anchors.fill: parent
+                                visible: !home.busy
+                                source: page.connected ? "qrc:/assets/svg_pc/trigger_off.svg" : "qrc:/assets/svg_pc/trigger_on.svg"
+                                sourceSize: Qt.size(264, 264)
+                                scale: trigger.pressed ? 0.96 : trigger.hovered ? 1.03 : 1
+                                Behavior on scale { NumberAnimation { duration: 120 } }
+                            }
+                            Rectangle {
+                                visible: home.busy
+                                anchors.centerIn: parent
+                                width: 96
+                                height: 96
+                                radius: 48
+                                color: "white"
+                                border.color: "#EFE9FF"
+                                border.width: 4
+                                BusyIndicator {
+                                    objectName: "connectBusy"
+                                    anchors.centerIn: parent
+                                    width: 56
+                                    height: 56
+                                    running: home.busy
+                                    palette.dark: "#7B4DFF"
+                                }
+                            }
+                        }
+                        Label {
+                            objectName: "connectLabel"
+                            anchors.top: knob.bottom
+                            anchors.topMargin: 10
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: trigger.text
+                            font.pixelSize: 18
+                            font.bold: true
+                            color: page.connected ? "#7B4DFF" : "#333333"
+                        }
+                    }
+                }
+            }
+
+            // Fastest-route row: selects the automatic choice.
+            AbstractButton {
+                id: fastest
+                objectName: "fastestRow"
+                x: 20
+                width: parent.width - 40
+                height: 72
+                hoverEnabled: true
+                readonly property int level: ShellState.fastestSignal
+                text: qsTr("自动匹配最快路线")
+                Accessible.role: Accessible.Button
+                Accessible.name: ShellState.fastestName + " " + text + " " + ShellState.fastestSpeed + " ms"
+                onClicked: home.fastestRowPressed()
+
+                background: Rectangle {
+                    radius: 12
+                    color: ShellState.autoSelected ? "#F4F0FF" : fastest.hovered ? "#FAF8FF" : "white"
+                    border.color: ShellState.autoSelected ? "#C9B6FF" : "#E6E1F5"
+                    border.width: 1
+                }
+                contentItem: Item {
+                    Flag {
+                        id: flag
+                        objectName: "fastestFlag"
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 36
+                        height: 26
+                        code: ShellState.fastestCode
+                        visible: ShellState.fastestCode !== ""
+                    }
+                    Column {
+                        anchors.left: flag.visible ? flag.right : parent.left
+                        anchors.leftMargin: flag.visible ? 12 : 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 4
+                        Label {
+                            objectName: "fastestName"
+                            text: ShellState.fastestName
+                            visible: text !== ""
+                            font.pixelSize: 15
+                            font.bold: true
+                            color: "#1F1A33"
+                        }
+                        Row {
+                            spacing: 4
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 14
+                                height: 14
+                                source: "qrc:/assets/svg_phone/mode_flash.svg"
+                                sourceSize: Qt.size(28, 28)
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: fastest.text
+                                font.pixelSize: 13
+                                color: "#7B4DFF"
+                            }
+                        }
+                    }
+                    Row {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 10
+                        Label {
+                            objectName: "fastestSpeed"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: ShellState.fastestSpeed + " ms"
+                            font.pixelSize: 13
+                            color: "#6E6887"
+                        }
+                        Image {
+                            objectName: "fastestSignal"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 20
+                            height: 20
+                            source: "qrc:/assets/svg_phone/signal_" + fastest.level + ".svg"
+                            sourceSize: Qt.size(40, 40)
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: qsTr("信号强度 %1").arg(fastest.level)
+                        }
+                        Image {
+                            objectName: "fastestCheck"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 20
+                            height: 20
+                            source: ShellState.autoSelected ? "qrc:/assets/svg_phone/mode_checked.svg"
+                                                            : "qrc:/assets/svg_phone/mode_unchecked.svg"
+                            sourceSize: Qt.size(40, 40)
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: ShellState.autoSelected ? qsTr("已选择") : qsTr("未选择")
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 16 }
+
+            // The node filter bar and list come with the node screens.
+            Loader {
+                id: filterBar
+                objectName: "filterBarSlot"
+                x: 20
+                width: parent.width - 40
+                source: ShellController.moduleUrl(["page/mode/FilterNodeList.qml", "components/FilterNodeList.qml"])
+            }
+            Loader {
+                id: nodeList
+                objectName: "nodeListSlot"
+                x: 20
+                width: parent.width - 40
+                source: ShellController.moduleUrl(["page/mode/RenderNodeList.qml", "components/RenderNodeList.qml"])
+            }
+            Item { width: 1; height: 20 }
+        }
+    }
+
+    Component.onCompleted: Qt.callLater(function () {
+        if (home.popUpAd()) PcModals.open("upgrade", {})
+    })
+}

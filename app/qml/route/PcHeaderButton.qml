@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+
+// A header tool: picture and word side by side, tinted on hover.
+AbstractButton {
+    id: button
+    implicitHeight: 40
+    implicitWidth: row.implicitWidth + 24
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+
+    background: Rectangle {
+        radius: height / 2
+        color: button.pressed ? "#EFE9FF" : button.hovered ? "#F7F4FF" : "transparent"
+    }
+    contentItem: Item {
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22
+                height: 22
+                source: button.icon.source
+                sourceSize: Qt.size(44, 44)
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font.pixelSize: 14
+                color: "#333333"
+            }
+        }
+    }
+}

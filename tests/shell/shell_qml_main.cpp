@@ -1,0 +1,19 @@
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include "shell_fake.h"
+
+// The shell's screen tests: the application's QML module, and the fake stores and operations as ShellFake.
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->rootContext()->setContextProperty(QStringLiteral("ShellFake"), new ShellFake(engine));
+  }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(shell_qml, Setup)
+
+#include "shell_qml_main.moc"
