@@ -15,6 +15,7 @@ QString ApiDesc::routeString() const {
     return QStringLiteral("{\"domain\": [%1], \"port\": [%2], \"outbound\": \"out_direct\"}").arg(jsonString(host)).arg(port);
   }
   return QStringLiteral("{\"ip_cidr\": [%1], \"port\": [%2], \"outbound\": \"out_direct\"}")
-      .arg(jsonString(host + QStringLiteral("/32")))
+      // An IPv6 host is one address too: "/32" would send a whole provider's network around the tunnel.
+      .arg(jsonString(host + (host.contains(QLatin1Char(':')) ? QStringLiteral("/128") : QStringLiteral("/32"))))
       .arg(port);
 }
