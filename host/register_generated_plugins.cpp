@@ -3,13 +3,15 @@
 #include <QCoreApplication>
 
 #include "plugin_registry.h"
+#include "platform/connectivity.h"
 #include "platform/preferences.h"
+#include "tunvex_plugin.h"
 #include "ui/shell/tray_manager.h"
 
 void RegisterGeneratedPlugins(PluginRegistry *registry) {
   // Services that need no native set-up on this desktop are still registered, so the order and the names
   // stay the same on every build.
-  registry->registerPlugin(QStringLiteral("ConnectivityPlugin"), {});
+  registry->registerPlugin(QStringLiteral("ConnectivityPlugin"), [] { Connectivity::instance(); });
   registry->registerPlugin(QStringLiteral("DeviceInfoPlugin"), {});
   registry->registerPlugin(QStringLiteral("FilePickerPlugin"), {});
   registry->registerPlugin(QStringLiteral("CodeScannerPlugin"), {});
@@ -19,5 +21,6 @@ void RegisterGeneratedPlugins(PluginRegistry *registry) {
   registry->registerPlugin(QStringLiteral("TrayPlugin"), [] { TrayManager::instance(); });
   registry->registerPlugin(QStringLiteral("UrlOpenerPlugin"), {});
   registry->registerPlugin(QStringLiteral("WindowManagerPlugin"), {});
-  registry->registerPlugin(QStringLiteral("TunvexPlugin"), {});
+  registry->registerPlugin(QStringLiteral("TunvexPlugin"),
+                           [] { TunvexPlugin::registerWith(QCoreApplication::applicationDirPath()); });
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "host_program.h"
+#include "platform/method_channel.h"
 
 namespace {
 void say(const QString &line) {
@@ -44,6 +45,7 @@ int main(int argc, char *argv[]) {
     if (QByteArray(buffer, int(n)).contains("close")) window.close();
   });
   say(QStringLiteral("plugins %1").arg(host.plugins().registrarNames().join(QLatin1Char(','))));
+  say(QStringLiteral("tunvex channel %1").arg(int(MethodChannel::hasHandler(QStringLiteral("tunvex")))));
   say(QStringLiteral("ready"));
   const int status = app.exec();
   say(QStringLiteral("exit %1").arg(status));

@@ -61,6 +61,7 @@ class TstHost : public QObject {
                           "AppDirectoriesPlugin,ScreenInfoPlugin,PreferencesPlugin,TrayPlugin,UrlOpenerPlugin,"
                           "WindowManagerPlugin,TunvexPlugin"),
              out.constData());
+    QVERIFY2(out.contains("tunvex channel 1"), out.constData());
 
     // The close button hides the window; the application keeps running.
     out.clear();
