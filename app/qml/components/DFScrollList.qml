@@ -60,10 +60,14 @@ Flickable {
         id: pager
         extraParams: root.extraParams
         onFetchRequested: (requestId, page, pageSize, extra) => root.fetch(requestId, page, pageSize, extra)
-        onChanged: Qt.callLater(root.fillView)
+        // A reloaded list starts at its top.
+        onExtraParamsChanged: root.contentY = 0
     }
 
     onContentYChanged: pager.scrolled(contentY, maxExtent())
+    // Checked once the items are laid out, so the height is the real one.
+    onContentHeightChanged: Qt.callLater(fillView)
+    onHeightChanged: Qt.callLater(fillView)
     Component.onCompleted: pager.load(true)
     Component.onDestruction: pager.detach()
 

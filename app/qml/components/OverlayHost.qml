@@ -12,14 +12,17 @@ Item {
 
     property Item currentToast: null
     property var frames: []
+    property var currentPicker: null
     // Whether the UI port's toasts, sign-in requests and questions are handled here.
     property bool followUiPort: true
     // Called when an operation asks for the sign-in dialog; the default opens PcModals' "login" dialog.
     property var onLoginRequested: function () { PcModals.loginModal() }
 
     function showToast(text, duration) {
-        if (currentToast)
+        if (currentToast) {
+            currentToast.visible = false
             currentToast.destroy()
+        }
         currentToast = toastComponent.createObject(host, { text: text, seconds: duration })
     }
 
@@ -72,6 +75,7 @@ Item {
             const picker = pickerComponent.createObject(host, {
                 token: token, countries: countries, chinese: chinese, currentCode: currentCode
             })
+            host.currentPicker = picker
             picker.open()
         }
     }

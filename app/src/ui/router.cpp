@@ -12,7 +12,7 @@ const QString kModule = QStringLiteral("qrc:/qt/qml/Brevane/");
 
 Router *Router::instance() {
   static Router *router = [] {
-    auto *r = new Router();
+    auto *r = new Router(nullptr);
     // Operations below the UI ask for routes through the UI port; the application's router follows them.
     QObject::connect(UiPort::instance(), &UiPort::routeRequested, r,
                      [r](const QString &route, const QVariantMap &extra, bool replacing) {

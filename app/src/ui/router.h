@@ -30,7 +30,8 @@ class Router : public QObject {
 
   static Router *instance();
   static Router *create(QQmlEngine *, QJSEngine *);
-  explicit Router(QObject *parent = nullptr);
+  // Not default-constructible on purpose: QML must take the application's router from create().
+  explicit Router(QObject *parent);
 
   static const QList<Route> &routeTable();
   static QString initialLocation() { return QStringLiteral("/api_detect"); }

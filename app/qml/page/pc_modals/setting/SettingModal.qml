@@ -41,7 +41,7 @@ Item {
                 delegate: AbstractButton {
                     id: card
                     required property var modelData
-                    readonly property bool checked: modelData.value === controller.currentLanguage
+                    readonly property bool isCurrent: modelData.value === controller.currentLanguage
                     objectName: "languageCard_" + modelData.value
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -50,14 +50,14 @@ Item {
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: modelData.label
                     Accessible.checkable: true
-                    Accessible.checked: checked
+                    Accessible.checked: isCurrent
                     onClicked: controller.chooseLanguage(modelData.value)
 
                     background: Rectangle {
                         radius: 12
-                        color: card.checked ? Theme.color("primarySoft", "#F4F0FF") : card.hovered ? "#FBFAFF" : "white"
-                        border.width: card.checked ? 1.5 : 1
-                        border.color: card.checked ? Theme.color("primary", "#7B4DFF") : Theme.color("border", "#E6E1F5")
+                        color: card.isCurrent ? Theme.color("primarySoft", "#F4F0FF") : card.hovered ? "#FBFAFF" : "white"
+                        border.width: card.isCurrent ? 1.5 : 1
+                        border.color: card.isCurrent ? Theme.color("primary", "#7B4DFF") : Theme.color("border", "#E6E1F5")
                     }
                     contentItem: RowLayout {
                         spacing: 12
@@ -81,14 +81,14 @@ Item {
                             text: card.modelData.label
                             color: Theme.color("text", "#1F1A33")
                             font.pixelSize: 16
-                            font.bold: card.checked
+                            font.bold: card.isCurrent
                         }
                         Image {
                             objectName: "languageCheck_" + card.modelData.value
                             Layout.preferredWidth: 20
                             Layout.preferredHeight: 20
                             sourceSize: Qt.size(40, 40)
-                            source: card.checked ? "qrc:/assets/svg_phone/mode_checked.svg"
+                            source: card.isCurrent ? "qrc:/assets/svg_phone/mode_checked.svg"
                                                  : "qrc:/assets/svg_phone/mode_unchecked.svg"
                         }
                         Item { Layout.preferredWidth: 6 }
