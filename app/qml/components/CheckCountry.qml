@@ -39,6 +39,7 @@ Popup {
 
     background: Item {
         RectangularGlow {
+            visible: GraphicsInfo.api !== GraphicsInfo.Software
             anchors.fill: panel
             glowRadius: 14
             spread: 0
@@ -50,19 +51,25 @@ Popup {
             anchors.fill: parent
             radius: 20
             color: "white"
+            border.width: 1
+            border.color: Theme.color("border", "#E6E1F5")
         }
     }
 
     contentItem: Item {
         id: clip
-        layer.enabled: true
+        // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: OpacityMask {
             maskSource: Rectangle { width: clip.width; height: clip.height; radius: 20 }
         }
         ListView {
             id: list
             objectName: "countryList"
+            // Rows stay clear of the rounded corners.
             anchors.fill: parent
+            anchors.topMargin: 10
+            anchors.bottomMargin: 10
             clip: true
             model: picker.countries
             boundsBehavior: Flickable.StopAtBounds
@@ -77,12 +84,17 @@ Popup {
                 readonly property bool current: modelData.isoA2 === picker.currentCode
                 Accessible.name: label.text
                 background: Rectangle {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    radius: 10
                     color: row.current ? Theme.color("primarySelected", "#F3EFFF")
                                        : row.hovered ? "#FAF8FF" : "white"
                 }
                 contentItem: Label {
                     id: label
-                    leftPadding: 6
+                    leftPadding: 10
+                    rightPadding: 10
                     text: picker.chinese ? row.modelData.nameCn : row.modelData.nameEn
                     color: row.current ? Theme.color("accent", "#8555FF") : Theme.color("text", "#1F1A33")
                     font.pixelSize: 14

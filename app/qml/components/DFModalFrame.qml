@@ -55,7 +55,8 @@ Popup {
     contentItem: Item {
         id: clip
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
-        layer.enabled: true
+        // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: OpacityMask {
             maskSource: Rectangle { width: clip.width; height: clip.height; radius: 20 }
         }
