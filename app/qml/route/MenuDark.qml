@@ -154,7 +154,7 @@ Rectangle {
                                     sourceSize: Qt.size(48, 48)
                                 }
                                 Label {
-                                    id: text
+                                    id: entryLabel
                                     anchors.left: icon.right
                                     anchors.leftMargin: 12
                                     anchors.verticalCenter: parent.verticalCenter
@@ -166,9 +166,9 @@ Rectangle {
                                 Rectangle {
                                     objectName: "helpDot"
                                     visible: entry.modelData.path === "/help" && ShellState.ticketNum > 0
-                                    anchors.left: text.right
+                                    anchors.left: entryLabel.right
                                     anchors.leftMargin: 4
-                                    y: text.y - 2
+                                    y: entryLabel.y - 2
                                     width: 8
                                     height: 8
                                     radius: 4
@@ -177,7 +177,7 @@ Rectangle {
                                 Rectangle {
                                     objectName: "shareTag"
                                     visible: entry.modelData.path === "/share"
-                                    anchors.left: text.right
+                                    anchors.left: entryLabel.right
                                     anchors.leftMargin: 8
                                     anchors.verticalCenter: parent.verticalCenter
                                     height: 20

@@ -3,72 +3,76 @@ import QtTest
 import Brevane
 
 // The traffic chart: its unit, day labels, scale and the tooltip of a pressed bar, in both languages.
-TestCase {
-    id: test
-    name: "ChartBar"
+Item {
+    id: root
     width: 400
     height: 220
-    when: windowShown
 
-    Component {
-        id: chartComponent
-        ChartBar {
-            width: 340
-            height: 170
-            tooltipOffset: 10
+    TestCase {
+        id: test
+        name: "ChartBar"
+        when: windowShown
+
+        Component {
+            id: chartComponent
+            ChartBar {
+                width: 340
+                height: 170
+                tooltipOffset: 10
+            }
         }
-    }
 
-    function init() {
-        ShellFake.setLanguage("zh")
-    }
+        function init() {
+            ShellFake.setLanguage("zh")
+        }
 
-    function test_unitAndLabels() {
-        const chart = createTemporaryObject(chartComponent, test, {
-            records: [{ report_date: "2024-03-04", down_link: 300 * 1048576, up_link: 20 * 1048576 },
-                      { report_date: "2024-03-05", down_link: 1073741823, up_link: 0 }] })
-        compare(chart.unit, "MB")
-        compare(findChild(chart, "dayLabel_0").text, "03/04")
-        compare(findChild(chart, "dayLabel_1").text, "03/05")
-        chart.records = [{ report_date: "2024-03-05", down_link: 0, up_link: 1073741824 }]
-        compare(chart.unit, "GB")
-        compare(chart.groups.length, 1)
-    }
+        function test_unitAndLabels() {
+            const chart = createTemporaryObject(chartComponent, root, {
+                records: [{ report_date: "2024-03-04", down_link: 300 * 1048576, up_link: 20 * 1048576 },
+                          { report_date: "2024-03-05", down_link: 1073741823, up_link: 0 }] })
+            compare(chart.unit, "MB")
+            compare(findChild(chart, "dayLabel_0").text, "03/04")
+            compare(findChild(chart, "dayLabel_1").text, "03/05")
+            chart.records = [{ report_date: "2024-03-05", down_link: 0, up_link: 1073741824 }]
+            compare(chart.unit, "GB")
+            compare(chart.groups.length, 1)
+        }
 
-    function test_tooltip_data() {
-        return [
-            { tag: "download zh", lang: "zh", bar: "bar_1_0", text: "下载\n512.0MB" },
-            { tag: "upload zh", lang: "zh", bar: "bar_1_1", text: "上传\n64.5MB" },
-            { tag: "download en", lang: "en", bar: "bar_1_0", text: "Download\n512.0MB" },
-            { tag: "upload en", lang: "en", bar: "bar_1_1", text: "Upload\n64.5MB" },
-        ]
-    }
-    function test_tooltip(data) {
-        ShellFake.setLanguage(data.lang)
-        const chart = createTemporaryObject(chartComponent, test, {
-            records: [{ report_date: "2024-03-04", down_link: 100 * 1048576, up_link: 0 },
-                      { report_date: "2024-03-05", down_link: 512 * 1048576, up_link: 64.5 * 1048576 }] })
-        waitForRendering(chart)
-        const bar = findChild(chart, data.bar)
-        verify(bar.height > 0)
-        mousePress(bar, bar.width / 2, bar.height - 2)
-        const tip = findChild(chart, "chartTooltip")
-        compare(tip.visible, true)
-        compare(tip.text, data.text)
-        // Above its bar by the given distance.
-        const barTop = bar.mapToItem(tip.parent, 0, 0).y
-        fuzzyCompare(tip.y + tip.height + 10, barTop, 1)
-        mouseRelease(bar, bar.width / 2, bar.height - 2)
-    }
+        function test_tooltip_data() {
+            return [
+                { tag: "download zh", lang: "zh", bar: "bar_1_0", text: "下载\n512.0MB" },
+                { tag: "upload zh", lang: "zh", bar: "bar_1_1", text: "上传\n64.5MB" },
+                { tag: "download en", lang: "en", bar: "bar_1_0", text: "Download\n512.0MB" },
+                { tag: "upload en", lang: "en", bar: "bar_1_1", text: "Upload\n64.5MB" },
+            ]
+        }
+        function test_tooltip(data) {
+            ShellFake.setLanguage(data.lang)
+            const chart = createTemporaryObject(chartComponent, root, {
+                records: [{ report_date: "2024-03-04", down_link: 1000 * 1048576, up_link: 0 },
+                          { report_date: "2024-03-05", down_link: 512 * 1048576, up_link: 64.5 * 1048576 }] })
+            waitForRendering(chart)
+            const bar = findChild(chart, data.bar)
+            verify(bar.height > 0)
+            mousePress(bar, bar.width / 2, bar.height - 2)
+            const tip = findChild(chart, "chartTooltip")
+            compare(tip.visible, true)
+            compare(tip.text, data.text)
+            // Above its bar by the given distance.
+            const barTop = bar.mapToItem(tip.parent, 0, 0).y
+            fuzzyCompare(tip.y + tip.height + 10, barTop, 1)
+            mouseRelease(bar, bar.width / 2, bar.height - 2)
+        }
 
-    function test_fixedScaleAndScrolling() {
-        const many = []
-        for (let i = 0; i < 12; ++i)
-            many.push({ report_date: "2024-03-0" + (i % 9 + 1), down_link: 0, up_link: 0 })
-        const chart = createTemporaryObject(chartComponent, test, { records: many, fixedScale: true })
-        compare(chart.ticks[chart.ticks.length - 1].label, "400")
-        const scroller = findChild(chart, "chartScroller")
-        compare(scroller.contentWidth, 480)
-        verify(scroller.contentWidth > scroller.width)
+        function test_fixedScaleAndScrolling() {
+            const many = []
+            for (let i = 0; i < 12; ++i)
+                many.push({ report_date: "2024-03-0" + (i % 9 + 1), down_link: 0, up_link: 0 })
+            const chart = createTemporaryObject(chartComponent, root, { records: many, fixedScale: true })
+            compare(chart.ticks[chart.ticks.length - 1].label, "400")
+            const scroller = findChild(chart, "chartScroller")
+            compare(scroller.contentWidth, 480)
+            verify(scroller.contentWidth > scroller.width)
+        }
     }
 }

@@ -4,99 +4,103 @@ import Brevane
 
 // The home page over fake stores: the busy rule of the connect control, signed-out presses, the
 // fastest-route row and the status texts in both languages.
-TestCase {
-    id: test
-    name: "Home"
+Item {
+    id: root
     width: 623
     height: 780
-    when: windowShown
 
-    Component {
-        id: homeComponent
-        HomePC {
-            width: 623
-            height: 780
+    TestCase {
+        id: test
+        name: "Home"
+        when: windowShown
+
+        Component {
+            id: homeComponent
+            HomePC {
+                width: 623
+                height: 780
+            }
         }
-    }
 
-    property var home: null
+        property var home: null
 
-    function init() {
-        ShellFake.reset()
-        ShellFake.setLanguage("zh")
-        home = createTemporaryObject(homeComponent, test)
-        waitForRendering(home)
-    }
+        function init() {
+            ShellFake.reset()
+            ShellFake.setLanguage("zh")
+            home = createTemporaryObject(homeComponent, root)
+            waitForRendering(home)
+        }
 
-    function test_secondPressWhileConnectingDoesNothing() {
-        ShellFake.token = true
-        ShellFake.setState({ signedIn: true, vipType: 2 })
-        ShellFake.connectDelayMs = 400
-        const control = findChild(home, "connectControl")
-        mouseClick(control)
-        compare(findChild(home, "connectBusy").running, true)
-        mouseClick(control)
-        control.clicked()
-        compare(ShellFake.connectCalls, [2])
-        tryCompare(home, "connected", true, 2000)
-        // The attempt has ended; presses count again only 300 ms later.
-        compare(control.enabled, false)
-        control.clicked()
-        compare(ShellFake.connectCalls, [2])
-        tryCompare(control, "enabled", true, 1000)
-        compare(findChild(home, "connectLabel").text, "点击断开")
-        mouseClick(control)
-        compare(ShellFake.connectCalls, [2, 2])
-        tryCompare(home, "connected", false, 2000)
-        tryCompare(findChild(home, "connectLabel"), "text", "点击连接", 1000)
-    }
+        function test_secondPressWhileConnectingDoesNothing() {
+            ShellFake.token = true
+            ShellFake.setState({ signedIn: true, vipType: 2 })
+            ShellFake.connectDelayMs = 400
+            const control = findChild(home, "connectControl")
+            mouseClick(control)
+            compare(findChild(home, "connectBusy").running, true)
+            mouseClick(control)
+            control.clicked()
+            compare(ShellFake.connectCalls, [2])
+            tryCompare(home, "connected", true, 2000)
+            // The attempt has ended; presses count again only 300 ms later.
+            compare(control.enabled, false)
+            control.clicked()
+            compare(ShellFake.connectCalls, [2])
+            tryCompare(control, "enabled", true, 1000)
+            compare(findChild(home, "connectLabel").text, "点击断开")
+            mouseClick(control)
+            compare(ShellFake.connectCalls, [2, 2])
+            tryCompare(home, "connected", false, 2000)
+            tryCompare(findChild(home, "connectLabel"), "text", "点击连接", 1000)
+        }
 
-    function test_pressWhileSignedOutOpensSignIn() {
-        const control = findChild(home, "connectControl")
-        mouseClick(control)
-        tryCompare(ShellFake, "loginRequests", 1)
-        compare(ShellFake.connectCalls, [])
-        tryCompare(control, "enabled", true, 1000)
-        compare(home.connected, false)
-        compare(findChild(home, "connectLabel").text, "点击连接")
-    }
+        function test_pressWhileSignedOutOpensSignIn() {
+            const control = findChild(home, "connectControl")
+            mouseClick(control)
+            tryCompare(ShellFake, "loginRequests", 1)
+            compare(ShellFake.connectCalls, [])
+            tryCompare(control, "enabled", true, 1000)
+            compare(home.connected, false)
+            compare(findChild(home, "connectLabel").text, "点击连接")
+        }
 
-    function test_fastestRow_data() {
-        return [
-            { tag: "automatic selected: nothing", autoSelected: true, selected: 0, check: "mode_checked.svg" },
-            { tag: "a node selected: automatic", autoSelected: false, selected: 1, check: "mode_unchecked.svg" },
-        ]
-    }
-    function test_fastestRow(data) {
-        ShellFake.setState({ signedIn: true, autoSelected: data.autoSelected, fastestCode: "JP",
-                             fastestName: "日本", fastestSpeed: 86 })
-        verify(String(findChild(home, "fastestCheck").source).endsWith(data.check))
-        compare(findChild(home, "fastestSpeed").text, "86 ms")
-        verify(String(findChild(home, "fastestSignal").source).endsWith("signal_4.svg"))
-        mouseClick(findChild(home, "fastestRow"))
-        compare(ShellFake.fastestSelected, data.selected)
-    }
+        function test_fastestRow_data() {
+            return [
+                { tag: "automatic selected: nothing", autoSelected: true, selected: 0, check: "mode_checked.svg" },
+                { tag: "a node selected: automatic", autoSelected: false, selected: 1, check: "mode_unchecked.svg" },
+            ]
+        }
+        function test_fastestRow(data) {
+            ShellFake.setState({ signedIn: true, autoSelected: data.autoSelected, fastestCode: "JP",
+                                 fastestName: "日本", fastestSpeed: 86 })
+            verify(String(findChild(home, "fastestCheck").source).endsWith(data.check))
+            compare(findChild(home, "fastestSpeed").text, "86 ms")
+            verify(String(findChild(home, "fastestSignal").source).endsWith("signal_4.svg"))
+            mouseClick(findChild(home, "fastestRow"))
+            compare(ShellFake.fastestSelected, data.selected)
+        }
 
-    function test_noMeasurement() {
-        compare(findChild(home, "fastestSpeed").text, "0 ms")
-        compare(findChild(home, "fastestFlag").visible, false)
-        verify(String(findChild(home, "fastestSignal").source).endsWith("signal_0.svg"))
-    }
+        function test_noMeasurement() {
+            compare(findChild(home, "fastestSpeed").text, "0 ms")
+            compare(findChild(home, "fastestFlag").visible, false)
+            verify(String(findChild(home, "fastestSignal").source).endsWith("signal_0.svg"))
+        }
 
-    function test_texts_data() {
-        return [
-            { tag: "zh off", lang: "zh", connected: false, label: "点击连接", row: "自动匹配最快路线" },
-            { tag: "zh on", lang: "zh", connected: true, label: "点击断开", row: "自动匹配最快路线" },
-            { tag: "en off", lang: "en", connected: false, label: "Connect", row: "Auto-select Route" },
-            { tag: "en on", lang: "en", connected: true, label: "Disconnect", row: "Auto-select Route" },
-        ]
-    }
-    function test_texts(data) {
-        ShellFake.setLanguage(data.lang)
-        ShellFake.setState({ connected: data.connected })
-        compare(findChild(home, "connectLabel").text, data.label)
-        compare(findChild(home, "fastestRow").text, data.row)
-        verify(String(findChild(home, "triggerPicture").source).endsWith(data.connected ? "trigger_off.svg" : "trigger_on.svg"))
-        tryCompare(findChild(home, "statusPicture"), "opacity", data.connected ? 1 : 0, 1000)
+        function test_texts_data() {
+            return [
+                { tag: "zh off", lang: "zh", connected: false, label: "点击连接", row: "自动匹配最快路线" },
+                { tag: "zh on", lang: "zh", connected: true, label: "点击断开", row: "自动匹配最快路线" },
+                { tag: "en off", lang: "en", connected: false, label: "Connect", row: "Auto-select Route" },
+                { tag: "en on", lang: "en", connected: true, label: "Disconnect", row: "Auto-select Route" },
+            ]
+        }
+        function test_texts(data) {
+            ShellFake.setLanguage(data.lang)
+            ShellFake.setState({ connected: data.connected })
+            compare(findChild(home, "connectLabel").text, data.label)
+            compare(findChild(home, "fastestRow").text, data.row)
+            verify(String(findChild(home, "triggerPicture").source).endsWith(data.connected ? "trigger_off.svg" : "trigger_on.svg"))
+            tryCompare(findChild(home, "statusPicture"), "opacity", data.connected ? 1 : 0, 1000)
+        }
     }
 }
