@@ -22,52 +22,52 @@
 <context>
     <name>HomePC</name>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="60" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="66" />
         <source>已连接</source>
         <translation>Connected</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="60" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="66" />
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="73" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="79" />
         <source>断开中…</source>
         <translation>Disconnecting…</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="73" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="79" />
         <source>正在连接…</source>
         <translation>Connecting…</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="74" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="80" />
         <source>点击断开</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="74" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="80" />
         <source>点击连接</source>
         <translation>Connect</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="136" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="142" />
         <source>自动匹配最快路线</source>
         <translation>Auto-select Route</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="208" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="214" />
         <source>信号强度 %1</source>
         <translation>Signal strength %1</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="219" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="225" />
         <source>已选择</source>
         <translation>Selected</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="219" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="225" />
         <source>未选择</source>
         <translation>Not selected</translation>
     </message>
@@ -125,27 +125,27 @@
         <translation>You are not VIP yet</translation>
     </message>
     <message>
-        <location filename="../qml/route/MenuDark.qml" line="100" />
+        <location filename="../qml/route/MenuDark.qml" line="101" />
         <source>续费</source>
         <translation>Renew</translation>
     </message>
     <message>
-        <location filename="../qml/route/MenuDark.qml" line="100" />
+        <location filename="../qml/route/MenuDark.qml" line="101" />
         <source>开通VIP会员</source>
         <translation>Subscription</translation>
     </message>
     <message>
-        <location filename="../qml/route/MenuDark.qml" line="190" />
+        <location filename="../qml/route/MenuDark.qml" line="192" />
         <source>获VIP时长</source>
         <translation>Get VIP Duration</translation>
     </message>
     <message>
-        <location filename="../qml/route/MenuDark.qml" line="213" />
+        <location filename="../qml/route/MenuDark.qml" line="215" />
         <source>当前版本：</source>
         <translation>Current version:</translation>
     </message>
     <message>
-        <location filename="../qml/route/MenuDark.qml" line="224" />
+        <location filename="../qml/route/MenuDark.qml" line="226" />
         <source>更新</source>
         <translation>Upgrade</translation>
     </message>
@@ -153,42 +153,42 @@
 <context>
     <name>PcHeader</name>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="34" />
+        <location filename="../qml/route/PcHeader.qml" line="33" />
         <source>产品标志</source>
         <translation>Product logo</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="68" />
+        <location filename="../qml/route/PcHeader.qml" line="67" />
         <source>推荐</source>
         <translation>REC</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="77" />
+        <location filename="../qml/route/PcHeader.qml" line="76" />
         <source>通知</source>
         <translation>Notify</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="109" />
+        <location filename="../qml/route/PcHeader.qml" line="108" />
         <source>账户</source>
         <translation>Account</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="159" />
+        <location filename="../qml/route/PcHeader.qml" line="146" />
         <source>头像</source>
         <translation>Avatar</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="176" />
+        <location filename="../qml/route/PcHeader.qml" line="168" />
         <source>登录</source>
         <translation>Sign In</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="184" />
+        <location filename="../qml/route/PcHeader.qml" line="176" />
         <source>注册</source>
         <translation>Sign Up</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="213" />
+        <location filename="../qml/route/PcHeader.qml" line="205" />
         <source>限时抢终生免费使用权！</source>
         <translation>Limited time grab lifetime free usage rights!</translation>
     </message>
@@ -214,17 +214,27 @@
 <context>
     <name>StatisticsCard</name>
     <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="38" />
+        <location filename="../qml/route/StatisticsCard.qml" line="39" />
         <source>已用流量</source>
         <translation>Used traffic</translation>
     </message>
     <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="48" />
+        <location filename="../qml/route/StatisticsCard.qml" line="49" />
         <source>总流量</source>
         <translation>Total traffic</translation>
     </message>
     <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="74" />
+        <location filename="../qml/route/StatisticsCard.qml" line="72" />
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="72" />
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="102" />
         <source>我的账户</source>
         <translation>My Account</translation>
     </message>

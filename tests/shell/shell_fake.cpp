@@ -113,6 +113,14 @@ QVariantList ShellFake::sampleTraffic(bool large) const {
   return out;
 }
 
+QVariantList ShellFake::emptyTraffic() const {
+  QVariantList out;
+  const QDate today = QDate::currentDate();
+  for (int i = 0; i < 8; ++i)
+    out << QVariantMap{{"report_date", today.addDays(-i).toString(Qt::ISODate)}, {"down_link", 0}, {"up_link", 0}};
+  return out;
+}
+
 QString ShellFake::screenshotDir() const {
   const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots");
   QDir().mkpath(dir);

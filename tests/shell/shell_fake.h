@@ -33,6 +33,8 @@ class ShellFake : public QObject {
   Q_INVOKABLE void setLanguage(const QString &language);
   // Eight days of traffic ending today, in bytes, for the chart.
   Q_INVOKABLE QVariantList sampleTraffic(bool large) const;
+  // The eight empty days the session store shows while nobody is signed in.
+  Q_INVOKABLE QVariantList emptyTraffic() const;
 
   int loginRequests() const { return m_loginRequests; }
   QStringList modals() const { return m_modals; }

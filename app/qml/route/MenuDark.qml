@@ -91,21 +91,23 @@ Rectangle {
                     AbstractButton {
                         id: vipButton
                         objectName: "vipButton"
-                        x: 16
                         anchors.right: parent.right
                         anchors.rightMargin: 16
-                        y: parent.height - height - 16
-                        height: 36
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 16
+                        height: 34
+                        width: vipButtonLabel.implicitWidth + 36
                         hoverEnabled: true
                         text: ShellState.vipType > 1 ? qsTr("续费") : qsTr("开通VIP会员")
                         Accessible.role: Accessible.Button
                         Accessible.name: text
                         onClicked: PcModals.vipModal()
                         background: Rectangle {
-                            radius: 18
+                            radius: 17
                             color: vipButton.pressed ? "#FFE7C2" : vipButton.hovered ? "#FFF6E8" : "white"
                         }
                         contentItem: Label {
+                            id: vipButtonLabel
                             text: vipButton.text
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The header bar: logo and title, the routing-mode switch in the middle, then recommendations,
@@ -143,20 +142,13 @@ Rectangle {
                         source: "qrc:/assets/images/avatar.png"
                         sourceSize: Qt.size(80, 80)
                         fillMode: Image.PreserveAspectCrop
-                        visible: false
-                    }
-                    Rectangle {
-                        id: avatarMask
-                        anchors.fill: avatar
-                        radius: width / 2
-                        visible: false
-                    }
-                    OpacityMask {
-                        anchors.fill: avatar
-                        source: avatar
-                        maskSource: avatarMask
                         Accessible.role: Accessible.Graphic
                         Accessible.name: qsTr("头像")
+                    }
+                    PcRoundedCorners {
+                        anchors.fill: avatar
+                        color: "white"
+                        radius: width / 2
                     }
                 }
             }

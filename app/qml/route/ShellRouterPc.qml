@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The desktop shell: header on top, side menu on the left, the routed page in the middle (its own navigator,
@@ -49,17 +48,16 @@ Rectangle {
         anchors.right: stats.left
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: pageArea.width
-                height: pageArea.height
-                radius: 10
-            }
-        }
+        clip: true
 
         ShellNavigator {
             anchors.fill: parent
+        }
+        PcRoundedCorners {
+            anchors.fill: parent
+            z: 100
+            color: shell.color
+            radius: 10
         }
     }
 

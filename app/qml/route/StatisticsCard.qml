@@ -28,7 +28,8 @@ Rectangle {
         Label {
             objectName: "trafficUsage"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: ShellState.trafficUsageGb
+            // Nothing received yet (signed out) reads as 0 rather than an empty gap.
+            text: ShellState.trafficUsageGb || "0"
             font.pixelSize: 40
             font.bold: true
             color: "#7B4DFF"
@@ -45,7 +46,7 @@ Rectangle {
         objectName: "trafficTotal"
         y: 250
         anchors.horizontalCenter: parent.horizontalCenter
-        text: qsTr("总流量") + " : " + ShellState.trafficTotalGb
+        text: qsTr("总流量") + " : " + (ShellState.trafficTotalGb || "0")
         font.pixelSize: 15
         font.bold: true
         color: "#333333"
@@ -60,6 +61,33 @@ Rectangle {
         records: ShellState.trafficList
         tooltipOffset: 10
         fixedScale: !ShellState.signedIn
+    }
+
+    // Which colour is which.
+    Row {
+        y: 300 + 170 + 14
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 18
+        Repeater {
+            model: [{ color: "#7B4DFF", text: qsTr("下载") }, { color: "#FFC53D", text: qsTr("上传") }]
+            delegate: Row {
+                required property var modelData
+                spacing: 6
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10
+                    height: 10
+                    radius: 3
+                    color: modelData.color
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.text
+                    font.pixelSize: 12
+                    color: "#6E6887"
+                }
+            }
+        }
     }
 
     DFButton {

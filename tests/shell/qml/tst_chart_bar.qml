@@ -71,7 +71,7 @@ Item {
             const chart = createTemporaryObject(chartComponent, root, { records: many, fixedScale: true })
             compare(chart.ticks[chart.ticks.length - 1].label, "400")
             const scroller = findChild(chart, "chartScroller")
-            compare(scroller.contentWidth, 480)
+            compare(scroller.contentWidth + chart.axisWidth, 12 * 40)
             verify(scroller.contentWidth > scroller.width)
         }
     }

@@ -65,7 +65,9 @@ Item {
         x: chart.axisWidth
         width: chart.width - chart.axisWidth
         height: chart.height
-        contentWidth: chartModel.contentWidth(width)
+        // Forty pixels per record for the whole chart, never narrower than its given width; redrawn with
+        // every new record list.
+        contentWidth: chartModel.groups.length >= 0 ? chartModel.contentWidth(chart.width) - chart.axisWidth : 0
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds

@@ -36,38 +36,44 @@ Rectangle {
             Item {
                 id: hero
                 width: parent.width
-                height: 330
+                height: 420
 
-                Image {
-                    id: mapOff
-                    anchors.fill: parent
-                    source: "qrc:/assets/svg_pc/map_unconnected.svg"
-                    sourceSize: Qt.size(width * 2, height * 2)
-                    fillMode: Image.PreserveAspectCrop
-                    opacity: page.connected ? 0 : 1
-                    Behavior on opacity { NumberAnimation { duration: 300 } }
-                }
-                Image {
-                    id: mapOn
-                    objectName: "statusPicture"
-                    anchors.fill: parent
-                    source: "qrc:/assets/svg_pc/map_connected.svg"
-                    sourceSize: Qt.size(width * 2, height * 2)
-                    fillMode: Image.PreserveAspectCrop
-                    opacity: page.connected ? 1 : 0
-                    Behavior on opacity { NumberAnimation { duration: 300 } }
-                    Accessible.role: Accessible.Graphic
-                    Accessible.name: page.connected ? qsTr("已连接") : qsTr("未连接")
+                Item {
+                    id: status
+                    y: 18
+                    width: 470
+                    height: 253
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Image {
+                        id: mapOff
+                        anchors.fill: parent
+                        source: "qrc:/assets/svg_pc/map_unconnected.svg"
+                        sourceSize: Qt.size(width * 2, height * 2)
+                        fillMode: Image.PreserveAspectFit
+                        opacity: page.connected ? 0 : 1
+                        Behavior on opacity { NumberAnimation { duration: 300 } }
+                    }
+                    Image {
+                        id: mapOn
+                        objectName: "statusPicture"
+                        anchors.fill: parent
+                        source: "qrc:/assets/svg_pc/map_connected.svg"
+                        sourceSize: Qt.size(width * 2, height * 2)
+                        fillMode: Image.PreserveAspectFit
+                        opacity: page.connected ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 300 } }
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: page.connected ? qsTr("已连接") : qsTr("未连接")
+                    }
                 }
 
                 AbstractButton {
                     id: trigger
                     objectName: "connectControl"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 22
+                    y: status.y + status.height - 14
                     width: 180
-                    height: 176
+                    height: 156
                     hoverEnabled: true
                     enabled: !home.busy
                     text: home.busy ? (page.connected ? qsTr("断开中…") : qsTr("正在连接…"))
@@ -79,15 +85,15 @@ Rectangle {
                     contentItem: Item {
                         Item {
                             id: knob
-                            width: 132
-                            height: 132
+                            width: 112
+                            height: 112
                             anchors.horizontalCenter: parent.horizontalCenter
                             Image {
                                 objectName: "triggerPicture"
                                 anchors.fill: parent
                                 visible: !home.busy
                                 source: page.connected ? "qrc:/assets/svg_pc/trigger_off.svg" : "qrc:/assets/svg_pc/trigger_on.svg"
-                                sourceSize: Qt.size(264, 264)
+                                sourceSize: Qt.size(224, 224)
                                 scale: trigger.pressed ? 0.96 : trigger.hovered ? 1.03 : 1
                                 Behavior on scale { NumberAnimation { duration: 120 } }
                             }
