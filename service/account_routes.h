@@ -7,8 +7,8 @@ class ApiServer;
 class ApiContext;
 class Database;
 
-// Accounts and sessions: reserved digital IDs, registration, sign-in by digital ID or e-mail, guest sign-in bound
-// to a device, e-mail codes, password reset and change, e-mail binding.
+// Accounts and sessions: reserved digital IDs, registration, sign-in by digital ID or e-mail, guest sign-in
+// bound to a device, e-mail codes, password reset and change, e-mail binding.
 class AccountRoutes {
  public:
   static void install(ApiServer &server);

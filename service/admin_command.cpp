@@ -15,7 +15,8 @@ QString AdminCommand::usage() {
       "  queue-event user <digital_id> <type>      queue an event for an account (e.g. connectForceOffline)\n"
       "  queue-event device <device_id> <type>     queue an event for one device\n"
       "  set-used-traffic <digital_id> <bytes>     set the data an account has used\n"
-      "  set-membership <digital_id> <vip_type> <days>  set a membership level (0..3) lasting that many days\n"
+      "  set-membership <digital_id> <vip_type> <days>  set a membership level (0..3) lasting that many "
+      "days\n"
       "  publish-release <version_id> <version_no> <optional|forced> [notes]\n"
       "  answer-ticket <ticket_id> <text>          answer a ticket as support\n"
       "  mark-paid <order_no>                      mark an order paid and extend the membership\n"
@@ -51,8 +52,9 @@ int AdminCommand::run(const QStringList &argsIn) {
   };
   try {
     if (cmd == QLatin1String("latest-code") && need(1)) {
-      const QVariant code = db.scalar(QStringLiteral("SELECT code FROM email_codes WHERE email = ? ORDER BY id DESC LIMIT 1"),
-                                      {args[0].trimmed().toLower()});
+      const QVariant code =
+          db.scalar(QStringLiteral("SELECT code FROM email_codes WHERE email = ? ORDER BY id DESC LIMIT 1"),
+                    {args[0].trimmed().toLower()});
       if (!code.isValid()) {
         err << "no code for " << args[0] << Qt::endl;
         return 1;
@@ -77,7 +79,8 @@ int AdminCommand::run(const QStringList &argsIn) {
         err << "bytes must be a non-negative integer" << Qt::endl;
         return 2;
       }
-      if (db.changes(QStringLiteral("UPDATE users SET used_bytes = ? WHERE digital_id = ?"), {bytes, args[0]}) == 0) {
+      if (db.changes(QStringLiteral("UPDATE users SET used_bytes = ? WHERE digital_id = ?"),
+                     {bytes, args[0]}) == 0) {
         err << "no account " << args[0] << Qt::endl;
         return 1;
       }
@@ -93,8 +96,10 @@ int AdminCommand::run(const QStringList &argsIn) {
         return 2;
       }
       const qint64 expire = QDateTime::currentSecsSinceEpoch() + qint64(days) * 86400;
-      if (db.changes(QStringLiteral("UPDATE users SET vip_type = ?, expire_at = ?, cycle = 'month' WHERE digital_id = ?"),
-                     {level, expire, args[0]}) == 0) {
+      if (db.changes(
+              QStringLiteral(
+                  "UPDATE users SET vip_type = ?, expire_at = ?, cycle = 'month' WHERE digital_id = ?"),
+              {level, expire, args[0]}) == 0) {
         err << "no account " << args[0] << Qt::endl;
         return 1;
       }
@@ -109,9 +114,10 @@ int AdminCommand::run(const QStringList &argsIn) {
         return 2;
       }
       const QString notes = args.size() > 3 ? args.mid(3).join(u' ') : QString();
-      ContentRoutes::publishRelease(db, versionId, args[1], args[2] == QLatin1String("forced"),
-                                    notes.isEmpty() ? QStringLiteral("性能与稳定性改进。") : notes,
-                                    notes.isEmpty() ? QStringLiteral("Performance and stability improvements.") : notes);
+      ContentRoutes::publishRelease(
+          db, versionId, args[1], args[2] == QLatin1String("forced"),
+          notes.isEmpty() ? QStringLiteral("性能与稳定性改进。") : notes,
+          notes.isEmpty() ? QStringLiteral("Performance and stability improvements.") : notes);
       out << "published " << args[1] << Qt::endl;
       return 0;
     }
@@ -135,11 +141,14 @@ int AdminCommand::run(const QStringList &argsIn) {
     }
     if (cmd == QLatin1String("requests")) {
       const int count = args.isEmpty() ? 100 : qBound(1, args[0].toInt(), 100000);
-      const auto rows = db.rows(QStringLiteral("SELECT * FROM (SELECT * FROM requests ORDER BY id DESC LIMIT ?) ORDER BY id"), {count});
+      const auto rows = db.rows(
+          QStringLiteral("SELECT * FROM (SELECT * FROM requests ORDER BY id DESC LIMIT ?) ORDER BY id"),
+          {count});
       for (const auto &r : rows)
         out << QDateTime::fromMSecsSinceEpoch(r.value("at").toLongLong()).toString(Qt::ISODateWithMs) << '\t'
-            << r.value("method").toString() << '\t' << r.value("path").toString() << '\t' << r.value("status").toInt() << '\t'
-            << r.value("code").toInt() << '\t' << r.value("millis").toInt() << Qt::endl;
+            << r.value("method").toString() << '\t' << r.value("path").toString() << '\t'
+            << r.value("status").toInt() << '\t' << r.value("code").toInt() << '\t'
+            << r.value("millis").toInt() << Qt::endl;
       return 0;
     }
   } catch (const std::exception &e) {

@@ -7,21 +7,27 @@ QString ApiContext::header(const char *name) const {
   return QString::fromUtf8(headers.value(QString::fromLatin1(name)));
 }
 
-QString ApiContext::model() const { return QUrl::fromPercentEncoding(headers.value(QStringLiteral("model"))); }
-QString ApiContext::version() const { return QUrl::fromPercentEncoding(headers.value(QStringLiteral("version"))); }
+QString ApiContext::model() const {
+  return QUrl::fromPercentEncoding(headers.value(QStringLiteral("model")));
+}
+QString ApiContext::version() const {
+  return QUrl::fromPercentEncoding(headers.value(QStringLiteral("version")));
+}
 
 void refuse(int code, const QString &zh, const QString &en) { throw ApiError{code, zh, en}; }
 
 namespace {
 [[noreturn]] void missing(const char *key) {
-  refuse(400, QStringLiteral("缺少参数：%1").arg(QLatin1String(key)), QStringLiteral("Missing field: %1").arg(QLatin1String(key)));
+  refuse(400, QStringLiteral("缺少参数：%1").arg(QLatin1String(key)),
+         QStringLiteral("Missing field: %1").arg(QLatin1String(key)));
 }
 [[noreturn]] void wrongType(const char *key) {
   refuse(400, QStringLiteral("参数类型错误：%1").arg(QLatin1String(key)),
          QStringLiteral("Wrong type for field: %1").arg(QLatin1String(key)));
 }
 [[noreturn]] void tooLong(const char *key) {
-  refuse(400, QStringLiteral("参数过长：%1").arg(QLatin1String(key)), QStringLiteral("Field too long: %1").arg(QLatin1String(key)));
+  refuse(400, QStringLiteral("参数过长：%1").arg(QLatin1String(key)),
+         QStringLiteral("Field too long: %1").arg(QLatin1String(key)));
 }
 }  // namespace
 

@@ -27,10 +27,10 @@ struct ServiceEnv {
   Database *db = nullptr;
   NodePool *nodes = nullptr;
   MailOutbox *outbox = nullptr;
-  QString baseUrl;     // "http://127.0.0.1:18080", the address clients use for this service
-  QString ipCountry;   // country reported for callers on this machine
-  QString uploadDir;   // <data>/uploads
-  QString logDir;      // <data>/app_logs
+  QString baseUrl;    // "http://127.0.0.1:18080", the address clients use for this service
+  QString ipCountry;  // country reported for callers on this machine
+  QString uploadDir;  // <data>/uploads
+  QString logDir;     // <data>/app_logs
 };
 
 class ApiContext {

@@ -19,14 +19,22 @@ constexpr qsizetype kMaxJsonBody = 1024 * 1024;
 
 QString methodName(QHttpServerRequest::Method m) {
   switch (m) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OTHER");
+    case QHttpServerRequest::Method::Get:
+      return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Post:
+      return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Put:
+      return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+      return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Head:
+      return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+      return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+      return QStringLiteral("PATCH");
+    default:
+      return QStringLiteral("OTHER");
   }
 }
 
@@ -40,13 +48,15 @@ QString callerAddress(const QHostAddress &a) {
 }  // namespace
 
 ApiServer::ApiServer(ServiceEnv env) : m_env(std::move(env)), m_cipher(QByteArray(deployment::kPayloadKey)) {
-  m_server.setMissingHandler(
-      [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) { handle(request, std::move(responder)); });
+  m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+    handle(request, std::move(responder));
+  });
 }
 
 ApiServer::~ApiServer() = default;
 
-void ApiServer::api(const QString &method, const QString &path, Access access, ApiHandler handler, BodyKind body) {
+void ApiServer::api(const QString &method, const QString &path, Access access, ApiHandler handler,
+                    BodyKind body) {
   Route r;
   r.method = method;
   r.prefix = path.endsWith(QLatin1String("/*"));
@@ -66,10 +76,12 @@ void ApiServer::page(const QString &method, const QString &path, PageHandler han
   m_pages.append(std::move(r));
 }
 
-quint16 ApiServer::listen(const QHostAddress &address, quint16 port) { return m_server.listen(address, port); }
+quint16 ApiServer::listen(const QHostAddress &address, quint16 port) {
+  return m_server.listen(address, port);
+}
 
-const ApiServer::Route *ApiServer::find(const QList<Route> &routes, const QString &method, const QString &path,
-                                        bool *pathKnown) const {
+const ApiServer::Route *ApiServer::find(const QList<Route> &routes, const QString &method,
+                                        const QString &path, bool *pathKnown) const {
   const Route *best = nullptr;
   for (const Route &r : routes) {
     const bool matches = r.prefix ? (path.startsWith(r.path) && path.size() > r.path.size() &&
@@ -77,7 +89,8 @@ const ApiServer::Route *ApiServer::find(const QList<Route> &routes, const QStrin
                                   : path == r.path;
     if (!matches) continue;
     *pathKnown = true;
-    if (r.method == method || (method == QLatin1String("HEAD") && r.method == QLatin1String("GET") && r.page)) {
+    if (r.method == method ||
+        (method == QLatin1String("HEAD") && r.method == QLatin1String("GET") && r.page)) {
       if (!best || (best->prefix && !r.prefix)) best = &r;
     }
   }
@@ -91,7 +104,8 @@ void ApiServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
   ctx.env = &m_env;
   ctx.method = methodName(request.method());
   ctx.path = request.url().path();
-  for (const auto &h : request.headers()) ctx.headers.insert(QString::fromLatin1(h.first).toLower(), h.second);
+  for (const auto &h : request.headers())
+    ctx.headers.insert(QString::fromLatin1(h.first).toLower(), h.second);
   ctx.english = ctx.headers.value(QStringLiteral("lang")) == "en-US";
   ctx.remoteIp = callerAddress(request.remoteAddress());
 
@@ -103,17 +117,19 @@ void ApiServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
     QJsonObject envelope;
     if (!route) {
       status = known ? 405 : 404;
-      envelope = {{"code", status},
-                  {"msg", known ? ctx.tr(QStringLiteral("不支持的请求方法"), QStringLiteral("Method not allowed"))
-                                : ctx.tr(QStringLiteral("接口不存在"), QStringLiteral("No such endpoint"))},
-                  {"data", QJsonObject()}};
+      envelope = {
+          {"code", status},
+          {"msg", known ? ctx.tr(QStringLiteral("不支持的请求方法"), QStringLiteral("Method not allowed"))
+                        : ctx.tr(QStringLiteral("接口不存在"), QStringLiteral("No such endpoint"))},
+          {"data", QJsonObject()}};
     } else {
       envelope = runApi(*route, ctx, request, &status);
     }
     code = envelope.value("code").toInt();
-    QHttpServerResponse response(QByteArray("text/plain; charset=utf-8"),
-                                 m_cipher.encipherToBase64(QJsonDocument(envelope).toJson(QJsonDocument::Compact)),
-                                 QHttpServerResponder::StatusCode(status));
+    QHttpServerResponse response(
+        QByteArray("text/plain; charset=utf-8"),
+        m_cipher.encipherToBase64(QJsonDocument(envelope).toJson(QJsonDocument::Compact)),
+        QHttpServerResponder::StatusCode(status));
     response.setHeader("encryption", "Yes");
     response.write(std::move(responder));
   } else {
@@ -140,7 +156,8 @@ void ApiServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
 }
 
 void ApiServer::decodeInput(ApiContext &ctx, const QHttpServerRequest &request, BodyKind bodyKind) {
-  const bool enciphered = ctx.headers.value(QStringLiteral("encryption")).compare("Yes", Qt::CaseInsensitive) == 0;
+  const bool enciphered =
+      ctx.headers.value(QStringLiteral("encryption")).compare("Yes", Qt::CaseInsensitive) == 0;
   const QUrlQuery rawQuery = request.query();
   const QString cipherQuery = rawQuery.queryItemValue(QStringLiteral("encryption_data"), QUrl::FullyDecoded);
   if (enciphered && rawQuery.hasQueryItem(QStringLiteral("encryption_data"))) {
@@ -163,33 +180,40 @@ void ApiServer::decodeInput(ApiContext &ctx, const QHttpServerRequest &request, 
   if (body.trimmed().isEmpty()) return;
   if (enciphered) {
     const auto plain = m_cipher.decipherBase64(body);
-    if (!plain) refuse(400, QStringLiteral("请求内容无法解密"), QStringLiteral("The request body could not be deciphered"));
+    if (!plain)
+      refuse(400, QStringLiteral("请求内容无法解密"),
+             QStringLiteral("The request body could not be deciphered"));
     body = *plain;
   }
   QJsonParseError err{};
   const QJsonDocument doc = QJsonDocument::fromJson(body, &err);
   if (err.error != QJsonParseError::NoError)
-    refuse(400, QStringLiteral("请求内容不是有效的 JSON"), QStringLiteral("The request body is not valid JSON"));
+    refuse(400, QStringLiteral("请求内容不是有效的 JSON"),
+           QStringLiteral("The request body is not valid JSON"));
   if (!doc.isObject())
-    refuse(400, QStringLiteral("请求内容必须是 JSON 对象"), QStringLiteral("The request body must be a JSON object"));
+    refuse(400, QStringLiteral("请求内容必须是 JSON 对象"),
+           QStringLiteral("The request body must be a JSON object"));
   ctx.body = doc.object();
   ctx.bodyPresent = true;
 }
 
-QJsonObject ApiServer::runApi(const Route &route, ApiContext &ctx, const QHttpServerRequest &request, int *httpStatus) {
+QJsonObject ApiServer::runApi(const Route &route, ApiContext &ctx, const QHttpServerRequest &request,
+                              int *httpStatus) {
   try {
     if (route.access == SignedIn) {
       const QString token = ctx.header("token");
       QVariantMap user;
       if (!token.isEmpty() && token.size() <= 256) {
-        user = m_env.db->row(QStringLiteral("SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.digest = ?"),
-                             {PasswordHasher::tokenDigest(token)});
+        user = m_env.db->row(
+            QStringLiteral("SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.digest = ?"),
+            {PasswordHasher::tokenDigest(token)});
       }
       if (user.isEmpty()) {
         *httpStatus = 401;
-        return {{"code", 401},
-                {"msg", ctx.tr(QStringLiteral("登录已失效，请重新登录"), QStringLiteral("Please sign in again"))},
-                {"data", QJsonObject()}};
+        return {
+            {"code", 401},
+            {"msg", ctx.tr(QStringLiteral("登录已失效，请重新登录"), QStringLiteral("Please sign in again"))},
+            {"data", QJsonObject()}};
       }
       ctx.user = user;
     }
@@ -197,31 +221,39 @@ QJsonObject ApiServer::runApi(const Route &route, ApiContext &ctx, const QHttpSe
     const QJsonValue data = route.api(ctx);
     const QString msg = ctx.okZh.isEmpty() ? ctx.tr(QStringLiteral("成功"), QStringLiteral("Success"))
                                            : ctx.tr(ctx.okZh, ctx.okEn);
-    return {{"code", 200}, {"msg", msg}, {"data", data.isNull() || data.isUndefined() ? QJsonValue(QJsonObject()) : data}};
+    return {{"code", 200},
+            {"msg", msg},
+            {"data", data.isNull() || data.isUndefined() ? QJsonValue(QJsonObject()) : data}};
   } catch (const ApiError &e) {
     if (e.code == 401) *httpStatus = 401;
     return {{"code", e.code}, {"msg", ctx.tr(e.zh, e.en)}, {"data", QJsonObject()}};
   } catch (const std::exception &e) {
-    QTextStream(stderr) << "internal error: " << ctx.method << ' ' << ctx.path << " - " << e.what() << Qt::endl;
+    QTextStream(stderr) << "internal error: " << ctx.method << ' ' << ctx.path << " - " << e.what()
+                        << Qt::endl;
     return {{"code", 500},
-            {"msg", ctx.tr(QStringLiteral("服务暂时不可用，请稍后重试"), QStringLiteral("Service unavailable, try again later"))},
+            {"msg", ctx.tr(QStringLiteral("服务暂时不可用，请稍后重试"),
+                           QStringLiteral("Service unavailable, try again later"))},
             {"data", QJsonObject()}};
   }
 }
 
 void ApiServer::record(const QString &method, const QString &path, int status, int code, qint64 millis) {
   // Only the method and path: bodies, queries, tokens and codes never reach the log or the request table.
-  QTextStream(stdout) << method << ' ' << path.left(200) << ' ' << status << ' ' << millis << " ms" << Qt::endl;
+  QTextStream(stdout) << method << ' ' << path.left(200) << ' ' << status << ' ' << millis << " ms"
+                      << Qt::endl;
   try {
-    m_env.db->exec(QStringLiteral("INSERT INTO requests(at, method, path, status, code, millis) VALUES(?, ?, ?, ?, ?, ?)"),
-                   {QDateTime::currentMSecsSinceEpoch(), method, path.left(500), status, code, millis});
+    m_env.db->exec(
+        QStringLiteral(
+            "INSERT INTO requests(at, method, path, status, code, millis) VALUES(?, ?, ?, ?, ?, ?)"),
+        {QDateTime::currentMSecsSinceEpoch(), method, path.left(500), status, code, millis});
   } catch (const std::exception &e) {
     QTextStream(stderr) << "request table: " << e.what() << Qt::endl;
   }
 }
 
 QHttpServerResponse ApiServer::html(const QString &body, int status) {
-  return QHttpServerResponse(QByteArray("text/html; charset=utf-8"), body.toUtf8(), QHttpServerResponder::StatusCode(status));
+  return QHttpServerResponse(QByteArray("text/html; charset=utf-8"), body.toUtf8(),
+                             QHttpServerResponder::StatusCode(status));
 }
 
 QHttpServerResponse ApiServer::text(const QByteArray &body, const QByteArray &mime, int status) {

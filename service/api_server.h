@@ -28,7 +28,8 @@ class ApiServer {
   ~ApiServer();
 
   // An exact API path, or with a trailing "/*" every path below it.
-  void api(const QString &method, const QString &path, Access access, ApiHandler handler, BodyKind body = JsonBody);
+  void api(const QString &method, const QString &path, Access access, ApiHandler handler,
+           BodyKind body = JsonBody);
   void page(const QString &method, const QString &path, PageHandler handler);
 
   quint16 listen(const QHostAddress &address, quint16 port);
@@ -36,8 +37,8 @@ class ApiServer {
   const PayloadCipher &cipher() const { return m_cipher; }
 
   static QHttpServerResponse html(const QString &body, int status = 200);
-  static QHttpServerResponse text(const QByteArray &body, const QByteArray &mime = "text/plain; charset=utf-8",
-                                  int status = 200);
+  static QHttpServerResponse text(const QByteArray &body,
+                                  const QByteArray &mime = "text/plain; charset=utf-8", int status = 200);
   static QString escape(const QString &s);
 
  private:
@@ -52,7 +53,8 @@ class ApiServer {
   };
 
   void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
-  const Route *find(const QList<Route> &routes, const QString &method, const QString &path, bool *pathKnown) const;
+  const Route *find(const QList<Route> &routes, const QString &method, const QString &path,
+                    bool *pathKnown) const;
   QJsonObject runApi(const Route &route, ApiContext &ctx, const QHttpServerRequest &request, int *httpStatus);
   void decodeInput(ApiContext &ctx, const QHttpServerRequest &request, BodyKind body);
   void record(const QString &method, const QString &path, int status, int code, qint64 millis);

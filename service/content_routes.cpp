@@ -1,11 +1,12 @@
 #include "content_routes.h"
 
+#include <openssl/crypto.h>
+
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <openssl/crypto.h>
 
 #include "account_routes.h"
 #include "api_server.h"
@@ -23,9 +24,10 @@ QJsonObject document(Database &db, const QString &name) {
 }
 
 QString pageShell(const QString &title, const QString &body) {
-  return QStringLiteral("<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>%1</title>"
-                        "<link rel=\"stylesheet\" href=\"/static/site.css\"></head><body>%2</body></html>")
+  return QStringLiteral(
+             "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>%1</title>"
+             "<link rel=\"stylesheet\" href=\"/static/site.css\"></head><body>%2</body></html>")
       .arg(ApiServer::escape(title), body);
 }
 
@@ -40,8 +42,9 @@ QJsonArray pageOf(const QList<QJsonObject> &items, int page, int limit, bool eng
 
 void ContentRoutes::publishRelease(Database &db, int versionId, const QString &versionNo, bool forced,
                                    const QString &descriptionZh, const QString &descriptionEn) {
-  db.exec(QStringLiteral("INSERT INTO releases(version_id, version_no, force_update, description_zh, description_en,"
-                         " package_url, created_at) VALUES(?, ?, ?, ?, ?, '/download', ?)"),
+  db.exec(QStringLiteral(
+              "INSERT INTO releases(version_id, version_no, force_update, description_zh, description_en,"
+              " package_url, created_at) VALUES(?, ?, ?, ?, ?, '/download', ?)"),
           {versionId, versionNo, forced ? 1 : 2, descriptionZh, descriptionEn, now()});
 }
 
@@ -63,10 +66,12 @@ void ContentRoutes::install(ApiServer &server) {
   server.api("POST", "/api/api_log", A::Public, [](ApiContext &ctx) -> QJsonValue {
     const QByteArray token = ctx.text("api_token", true, 64).toUtf8();
     const QByteArray expected(deployment::kApiToken);
-    if (token.size() != expected.size() || CRYPTO_memcmp(token.constData(), expected.constData(), size_t(token.size())) != 0)
+    if (token.size() != expected.size() ||
+        CRYPTO_memcmp(token.constData(), expected.constData(), size_t(token.size())) != 0)
       refuse(403, QStringLiteral("无效的上报凭证"), QStringLiteral("Invalid report token"));
     const QJsonArray apis = ctx.array("apis");
-    if (apis.size() > 50) refuse(400, QStringLiteral("参数过长：apis"), QStringLiteral("Field too long: apis"));
+    if (apis.size() > 50)
+      refuse(400, QStringLiteral("参数过长：apis"), QStringLiteral("Field too long: apis"));
     for (const auto &a : apis)
       if (!a.isString() || a.toString().size() > 500)
         refuse(400, QStringLiteral("参数类型错误：apis"), QStringLiteral("Wrong type for field: apis"));
@@ -77,8 +82,10 @@ void ContentRoutes::install(ApiServer &server) {
   });
 
   server.api("POST", "/api/app_report", A::Public, [](ApiContext &ctx) -> QJsonValue {
-    ctx.env->db->exec(QStringLiteral("INSERT INTO installs(at, device_id, platform, model, version) VALUES(?, ?, ?, ?, ?)"),
-                      {now(), ctx.deviceId().left(200), ctx.platform().left(16), ctx.model().left(200), ctx.version().left(200)});
+    ctx.env->db->exec(
+        QStringLiteral("INSERT INTO installs(at, device_id, platform, model, version) VALUES(?, ?, ?, ?, ?)"),
+        {now(), ctx.deviceId().left(200), ctx.platform().left(16), ctx.model().left(200),
+         ctx.version().left(200)});
     return QJsonObject();
   });
 
@@ -97,15 +104,17 @@ void ContentRoutes::install(ApiServer &server) {
   });
 
   server.api("GET", "/api/app_version/latest", A::Public, [](ApiContext &ctx) -> QJsonValue {
-    const QVariantMap r = ctx.env->db->row(QStringLiteral("SELECT * FROM releases ORDER BY version_id DESC, id DESC LIMIT 1"));
+    const QVariantMap r =
+        ctx.env->db->row(QStringLiteral("SELECT * FROM releases ORDER BY version_id DESC, id DESC LIMIT 1"));
     if (r.isEmpty()) return QJsonObject();
     QString url = r.value("package_url").toString();
     if (url.startsWith(u'/')) url = ctx.env->baseUrl + url;
-    return QJsonObject{{"description", ctx.tr(r.value("description_zh").toString(), r.value("description_en").toString())},
-                       {"force_update", r.value("force_update").toInt()},
-                       {"package_url", url},
-                       {"version_id", r.value("version_id").toInt()},
-                       {"version_no", r.value("version_no").toString()}};
+    return QJsonObject{
+        {"description", ctx.tr(r.value("description_zh").toString(), r.value("description_en").toString())},
+        {"force_update", r.value("force_update").toInt()},
+        {"package_url", url},
+        {"version_id", r.value("version_id").toInt()},
+        {"version_no", r.value("version_no").toString()}};
   });
 
   // One article endpoint, three selections: a handbook category, the price questions, or the announcements.
@@ -149,7 +158,8 @@ void ContentRoutes::install(ApiServer &server) {
     const auto all = ctx.env->db->content(QStringLiteral("community"));
     QJsonObject record = all.isEmpty() ? QJsonObject() : localizeObject(all.first(), ctx.english);
     for (auto it = record.begin(); it != record.end(); ++it)
-      if (it.value().isString() && it.value().toString().startsWith(u'/')) it.value() = ctx.env->baseUrl + it.value().toString();
+      if (it.value().isString() && it.value().toString().startsWith(u'/'))
+        it.value() = ctx.env->baseUrl + it.value().toString();
     return record;
   });
 
@@ -171,11 +181,16 @@ void ContentRoutes::install(ApiServer &server) {
     QJsonArray list;
     for (const auto &v : pageOf(selected, page, limit, ctx.english)) {
       QJsonObject a = v.toObject();
-      if (a.value("icon").toString().startsWith(u'/')) a.insert("icon", ctx.env->baseUrl + a.value("icon").toString());
+      if (a.value("icon").toString().startsWith(u'/'))
+        a.insert("icon", ctx.env->baseUrl + a.value("icon").toString());
       if (a.value("click_url").toString().startsWith(u'/'))
         a.insert("click_url", ctx.env->baseUrl + a.value("click_url").toString());
-      list.append(QJsonObject{{"click_url", a.value("click_url")}, {"desc", a.value("desc")}, {"icon", a.value("icon")},
-                              {"id", a.value("id")}, {"name", a.value("name")}, {"type_id", a.value("type_id")}});
+      list.append(QJsonObject{{"click_url", a.value("click_url")},
+                              {"desc", a.value("desc")},
+                              {"icon", a.value("icon")},
+                              {"id", a.value("id")},
+                              {"name", a.value("name")},
+                              {"type_id", a.value("type_id")}});
     }
     return QJsonObject{{"total", selected.size()}, {"list", list}};
   });
@@ -197,7 +212,8 @@ void ContentRoutes::install(ApiServer &server) {
   });
 
   server.api("GET", "/api/config/share_link", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
-    return QJsonObject{{"url", ctx.env->baseUrl + QStringLiteral("/?invite=") + ctx.user->value("digital_id").toString()}};
+    return QJsonObject{
+        {"url", ctx.env->baseUrl + QStringLiteral("/?invite=") + ctx.user->value("digital_id").toString()}};
   });
 
   server.api("POST", "/api/user_share/receive", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
@@ -207,9 +223,11 @@ void ContentRoutes::install(ApiServer &server) {
     if (hours <= 0) refuse(400, QStringLiteral("暂无可领取的奖励"), QStringLiteral("No reward to receive"));
     const int level = AccountRoutes::effectiveVipType(u);
     const qint64 from = level >= 2 ? qMax(now(), u.value("expire_at").toLongLong()) : now();
-    db.exec(QStringLiteral("UPDATE users SET reward_pending_hours = 0, reward_received_hours = reward_received_hours + ?,"
-                           " vip_type = ?, expire_at = ? WHERE id = ? AND reward_pending_hours = ?"),
-            {hours, qMax(level, 2), from + qint64(hours) * 3600, ctx.userId(), hours});
+    db.exec(
+        QStringLiteral(
+            "UPDATE users SET reward_pending_hours = 0, reward_received_hours = reward_received_hours + ?,"
+            " vip_type = ?, expire_at = ? WHERE id = ? AND reward_pending_hours = ?"),
+        {hours, qMax(level, 2), from + qint64(hours) * 3600, ctx.userId(), hours});
     ctx.setOk(QStringLiteral("领取成功"), QStringLiteral("Receive successfully"));
     return QJsonObject();
   });
@@ -218,9 +236,10 @@ void ContentRoutes::install(ApiServer &server) {
   server.page("GET", "/ip", [](ApiContext &ctx) { return ApiServer::text(ctx.remoteIp.toUtf8()); });
 
   server.page("GET", "/ip-check", [](ApiContext &ctx) {
-    return ApiServer::html(pageShell(QStringLiteral("IP"), QStringLiteral("<main class=\"card\"><h1>你的 IP 地址 · Your IP address</h1>"
-                                                                          "<p class=\"amount\">%1</p></main>")
-                                                               .arg(ApiServer::escape(ctx.remoteIp))));
+    return ApiServer::html(pageShell(
+        QStringLiteral("IP"), QStringLiteral("<main class=\"card\"><h1>你的 IP 地址 · Your IP address</h1>"
+                                             "<p class=\"amount\">%1</p></main>")
+                                  .arg(ApiServer::escape(ctx.remoteIp))));
   });
 
   server.page("GET", "/", [](ApiContext &ctx) {
@@ -232,48 +251,64 @@ void ContentRoutes::install(ApiServer &server) {
                         ApiServer::escape(p.value("cycle").toString()))
                    .arg(p.value("discount_price").toInt())
                    .arg(p.value("original_price").toInt());
-    const QString body = QStringLiteral(
-        "<header class=\"hero\"><h1>Brevane加速器 · Brevane VPN</h1>"
-        "<p>一键连接全球高速节点，保护你的隐私。<br>One click to fast nodes around the world, with your privacy protected.</p>"
-        "</header><main class=\"card\"><h2>会员套餐 · Plans</h2><ul>%1</ul>"
-        "<h2>文档 · Documents</h2><p><a href=\"/terms\">服务条款 · Terms of Service</a> · "
-        "<a href=\"/privacy\">隐私政策 · Privacy Policy</a> · <a href=\"/member\">会员服务协议 · Member Service Agreement</a></p>"
-        "<p><a href=\"/download\">下载客户端 · Download</a></p></main>")
-                             .arg(plans);
+    const QString body =
+        QStringLiteral(
+            "<header class=\"hero\"><h1>Brevane加速器 · Brevane VPN</h1>"
+            "<p>一键连接全球高速节点，保护你的隐私。<br>One click to fast nodes around the world, with your "
+            "privacy protected.</p>"
+            "</header><main class=\"card\"><h2>会员套餐 · Plans</h2><ul>%1</ul>"
+            "<h2>文档 · Documents</h2><p><a href=\"/terms\">服务条款 · Terms of Service</a> · "
+            "<a href=\"/privacy\">隐私政策 · Privacy Policy</a> · <a href=\"/member\">会员服务协议 · Member "
+            "Service Agreement</a></p>"
+            "<p><a href=\"/download\">下载客户端 · Download</a></p></main>")
+            .arg(plans);
     return ApiServer::html(pageShell(QStringLiteral("Brevane VPN"), body));
   });
 
   const auto docPage = [](const QString &name, const QString &title) {
     return [name, title](ApiContext &ctx) {
       const QJsonObject d = document(*ctx.env->db, name);
-      return ApiServer::html(pageShell(title, QStringLiteral("<main class=\"card\"><h1>%1</h1>%2<hr>%3</main>")
-                                                  .arg(ApiServer::escape(title), d.value("content_zh").toString(),
-                                                       d.value("content_en").toString())));
+      return ApiServer::html(
+          pageShell(title, QStringLiteral("<main class=\"card\"><h1>%1</h1>%2<hr>%3</main>")
+                               .arg(ApiServer::escape(title), d.value("content_zh").toString(),
+                                    d.value("content_en").toString())));
     };
   };
-  server.page("GET", "/terms", docPage(QStringLiteral("service_terms_content"), QStringLiteral("服务条款 · Terms of Service")));
-  server.page("GET", "/privacy", docPage(QStringLiteral("privacy_policy_content"), QStringLiteral("隐私政策 · Privacy Policy")));
+  server.page(
+      "GET", "/terms",
+      docPage(QStringLiteral("service_terms_content"), QStringLiteral("服务条款 · Terms of Service")));
+  server.page("GET", "/privacy",
+              docPage(QStringLiteral("privacy_policy_content"), QStringLiteral("隐私政策 · Privacy Policy")));
   server.page("GET", "/member",
-              docPage(QStringLiteral("member_service_content"), QStringLiteral("会员服务协议 · Member Service Agreement")));
+              docPage(QStringLiteral("member_service_content"),
+                      QStringLiteral("会员服务协议 · Member Service Agreement")));
   server.page("GET", "/support", [](ApiContext &) {
-    return ApiServer::html(pageShell(QStringLiteral("Support"),
-                                     QStringLiteral("<main class=\"card\"><h1>在线客服 · Online support</h1>"
-                                                    "<p>请在客户端的“帮助”页面提交工单，我们通常在3分钟内回复。<br>"
-                                                    "Open a ticket from the app's Help page; we usually reply within 3 minutes.</p></main>")));
+    return ApiServer::html(pageShell(
+        QStringLiteral("Support"),
+        QStringLiteral(
+            "<main class=\"card\"><h1>在线客服 · Online support</h1>"
+            "<p>请在客户端的“帮助”页面提交工单，我们通常在3分钟内回复。<br>"
+            "Open a ticket from the app's Help page; we usually reply within 3 minutes.</p></main>")));
   });
   server.page("GET", "/community", [](ApiContext &) {
-    return ApiServer::html(pageShell(QStringLiteral("Community"),
-                                     QStringLiteral("<main class=\"card\"><h1>我们的社群 · Our community</h1>"
-                                                    "<p id=\"youtube\">YouTube · <span id=\"x\">X</span> · <span id=\"telegram\">Telegram</span>"
-                                                    " · <span id=\"instagram\">Instagram</span></p>"
-                                                    "<p>本地演示服务不链接外部网站。<br>The local demo service links to no outside site.</p></main>")));
+    return ApiServer::html(pageShell(
+        QStringLiteral("Community"),
+        QStringLiteral(
+            "<main class=\"card\"><h1>我们的社群 · Our community</h1>"
+            "<p id=\"youtube\">YouTube · <span id=\"x\">X</span> · <span id=\"telegram\">Telegram</span>"
+            " · <span id=\"instagram\">Instagram</span></p>"
+            "<p>本地演示服务不链接外部网站。<br>The local demo service links to no outside "
+            "site.</p></main>")));
   });
   server.page("GET", "/download", [](ApiContext &ctx) {
-    const QVariantMap r = ctx.env->db->row(QStringLiteral("SELECT * FROM releases ORDER BY version_id DESC, id DESC LIMIT 1"));
-    return ApiServer::html(pageShell(QStringLiteral("Download"),
-                                     QStringLiteral("<main class=\"card\"><h1>下载 · Download</h1><p>%1</p>"
-                                                    "<p>本地演示服务不提供安装包。<br>The local demo service offers no installer.</p></main>")
-                                         .arg(ApiServer::escape(r.value("version_no").toString()))));
+    const QVariantMap r =
+        ctx.env->db->row(QStringLiteral("SELECT * FROM releases ORDER BY version_id DESC, id DESC LIMIT 1"));
+    return ApiServer::html(pageShell(
+        QStringLiteral("Download"),
+        QStringLiteral(
+            "<main class=\"card\"><h1>下载 · Download</h1><p>%1</p>"
+            "<p>本地演示服务不提供安装包。<br>The local demo service offers no installer.</p></main>")
+            .arg(ApiServer::escape(r.value("version_no").toString()))));
   });
 
   server.page("GET", "/static/*", [](ApiContext &ctx) -> QHttpServerResponse {

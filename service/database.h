@@ -7,9 +7,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
-// The service's SQLite store. Every statement is parameterised; a failed statement throws so that a request ends
-// with an error envelope instead of half-done work. The schema moves forward through numbered migrations, and a
-// fresh database is filled from the bilingual seed files built into the program.
+// The service's SQLite store. Every statement is parameterised; a failed statement throws so that a request
+// ends with an error envelope instead of half-done work. The schema moves forward through numbered
+// migrations, and a fresh database is filled from the bilingual seed files built into the program.
 class Database {
  public:
   explicit Database(const QString &dataDir);

@@ -6,8 +6,8 @@ class ApiServer;
 class ApiContext;
 class Database;
 
-// Devices of an account, connect and disconnect reports with the connection history they produce, and the event
-// poll that tells a connected device to go offline.
+// Devices of an account, connect and disconnect reports with the connection history they produce, and the
+// event poll that tells a connected device to go offline.
 class DeviceRoutes {
  public:
   static constexpr int kMaxDevices = 5;

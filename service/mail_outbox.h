@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Where e-mail goes on this service: nothing is mailed. Each message is appended to <data>/outbox.txt and shown on
-// the console, so whoever runs the service can read the codes.
+// Where e-mail goes on this service: nothing is mailed. Each message is appended to <data>/outbox.txt and
+// shown on the console, so whoever runs the service can read the codes.
 class MailOutbox {
  public:
   explicit MailOutbox(QString dataDir) : m_dataDir(std::move(dataDir)) {}

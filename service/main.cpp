@@ -33,11 +33,14 @@ void onSignal(int) {
 
 QString usage() {
   return QStringLiteral(
-             "usage: brevane-service [--listen HOST:PORT] [--data DIR] [--node-port-base PORT] [--allow-remote]\n"
+             "usage: brevane-service [--listen HOST:PORT] [--data DIR] [--node-port-base PORT] "
+             "[--allow-remote]\n"
              "                       [--public-url URL] [--ip-country CC] [--node-server PATH]\n"
              "  --listen          address to answer on (default 127.0.0.1:18080; port 0 picks a free one)\n"
-             "  --data            data folder: database, outbox.txt, uploads (default ./brevane-service-data)\n"
-             "  --node-port-base  first loopback port of the node servers (default 19100; 0 picks free ports)\n"
+             "  --data            data folder: database, outbox.txt, uploads (default "
+             "./brevane-service-data)\n"
+             "  --node-port-base  first loopback port of the node servers (default 19100; 0 picks free "
+             "ports)\n"
              "  --allow-remote    allow a listen address other than loopback\n"
              "  --public-url      base address handed to clients (default http://HOST:PORT)\n"
              "  --ip-country      country reported for callers (default CN)\n"
@@ -67,13 +70,20 @@ int main(int argc, char *argv[]) {
       }
       return args[++i];
     };
-    if (a == QLatin1String("--listen")) listen = value();
-    else if (a == QLatin1String("--data")) dataDir = value();
-    else if (a == QLatin1String("--node-port-base")) nodePortBase = value().toInt();
-    else if (a == QLatin1String("--public-url")) publicUrl = value();
-    else if (a == QLatin1String("--ip-country")) ipCountry = value().toUpper();
-    else if (a == QLatin1String("--node-server")) nodeServer = value();
-    else if (a == QLatin1String("--allow-remote")) allowRemote = true;
+    if (a == QLatin1String("--listen"))
+      listen = value();
+    else if (a == QLatin1String("--data"))
+      dataDir = value();
+    else if (a == QLatin1String("--node-port-base"))
+      nodePortBase = value().toInt();
+    else if (a == QLatin1String("--public-url"))
+      publicUrl = value();
+    else if (a == QLatin1String("--ip-country"))
+      ipCountry = value().toUpper();
+    else if (a == QLatin1String("--node-server"))
+      nodeServer = value();
+    else if (a == QLatin1String("--allow-remote"))
+      allowRemote = true;
     else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       out << usage();
       return 0;
@@ -94,7 +104,8 @@ int main(int argc, char *argv[]) {
     return 2;
   }
   if (!address.isLoopback() && !allowRemote) {
-    err << "refusing to listen on " << listen << ": not a loopback address (pass --allow-remote to allow it)\n";
+    err << "refusing to listen on " << listen
+        << ": not a loopback address (pass --allow-remote to allow it)\n";
     return 2;
   }
   if (nodePortBase < 0 || nodePortBase > 65000) {
@@ -135,8 +146,9 @@ int main(int argc, char *argv[]) {
     err << "cannot listen on " << listen << "\n";
     return 1;
   }
-  const QString hostText = address.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address.toString() + u']'
-                                                                                : address.toString();
+  const QString hostText = address.protocol() == QAbstractSocket::IPv6Protocol
+                               ? u'[' + address.toString() + u']'
+                               : address.toString();
   server.env().baseUrl = publicUrl.isEmpty() ? QStringLiteral("http://%1:%2").arg(hostText).arg(actual)
                                              : (publicUrl.endsWith(u'/') ? publicUrl.chopped(1) : publicUrl);
 
@@ -153,8 +165,8 @@ int main(int argc, char *argv[]) {
   }
   ::signal(SIGPIPE, SIG_IGN);
 
-  out << "brevane-service listening on " << server.env().baseUrl << " (data " << QDir(dataDir).absolutePath() << ")"
-      << Qt::endl;
+  out << "brevane-service listening on " << server.env().baseUrl << " (data " << QDir(dataDir).absolutePath()
+      << ")" << Qt::endl;
   const int rc = app.exec();
   nodes.stop();
   out << "brevane-service stopped" << Qt::endl;

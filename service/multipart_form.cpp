@@ -31,8 +31,8 @@ QByteArray dispositionParam(const QByteArray &disposition, const QByteArray &key
 
 }  // namespace
 
-std::optional<MultipartPart> MultipartForm::findPart(const QByteArray &contentTypeHeader, const QByteArray &body,
-                                                     const QString &name) {
+std::optional<MultipartPart> MultipartForm::findPart(const QByteArray &contentTypeHeader,
+                                                     const QByteArray &body, const QString &name) {
   const QByteArray boundary = boundaryOf(contentTypeHeader);
   if (boundary.isEmpty()) return std::nullopt;
   const QByteArray delimiter = "--" + boundary;

@@ -9,7 +9,9 @@
 #include "database.h"
 #include "node_pool.h"
 
-QJsonObject NodeRoutes::nodeById(Database &db, qint64 id) { return db.contentItem(QStringLiteral("nodes"), id); }
+QJsonObject NodeRoutes::nodeById(Database &db, qint64 id) {
+  return db.contentItem(QStringLiteral("nodes"), id);
+}
 
 QJsonObject NodeRoutes::countryByCode(Database &db, const QString &code) {
   for (const QJsonObject &c : db.content(QStringLiteral("countries")))
@@ -48,7 +50,8 @@ void NodeRoutes::install(ApiServer &server) {
         countries.append(QJsonObject{{"code", code}, {"name", country.value("name")}, {"nodes", nodes}});
       }
       const QJsonObject lg = localizeObject(g, ctx.english);
-      groups.append(QJsonObject{{"countries", countries}, {"id", lg.value("id")}, {"name", lg.value("name")}});
+      groups.append(
+          QJsonObject{{"countries", countries}, {"id", lg.value("id")}, {"name", lg.value("name")}});
     }
     return QJsonObject{{"groups", groups}};
   });
@@ -75,19 +78,23 @@ void NodeRoutes::install(ApiServer &server) {
     if (node.isEmpty()) refuse(404, QStringLiteral("节点不存在"), QStringLiteral("No such node"));
     const int level = AccountRoutes::effectiveVipType(*ctx.user);
     if (level < node.value("vip_type").toInt())
-      refuse(403, node.value("vip_type").toInt() == 2 ? QStringLiteral("当前节点需要VIP会员") : QStringLiteral("当前节点需要SVIP会员"),
+      refuse(403,
+             node.value("vip_type").toInt() == 2 ? QStringLiteral("当前节点需要VIP会员")
+                                                 : QStringLiteral("当前节点需要SVIP会员"),
              node.value("vip_type").toInt() == 2 ? QStringLiteral("This node requires VIP")
                                                  : QStringLiteral("This node requires SVIP"));
     if (ctx.user->value("used_bytes").toLongLong() >= AccountRoutes::quotaBytes(level))
       refuse(403, QStringLiteral("流量已用完"), QStringLiteral("Your data quota is used up"));
-    // The engine outbound: a SOCKS5 hop to the node's server, written as one object without enclosing brackets.
+    // The engine outbound: a SOCKS5 hop to the node's server, written as one object without enclosing
+    // brackets.
     const QJsonObject outbound{{"type", QStringLiteral("socks")},
                                {"tag", QStringLiteral("out_proxy")},
                                {"server", QStringLiteral("127.0.0.1")},
                                {"server_port", ctx.env->nodes->port(id)},
                                {"version", QStringLiteral("5")}};
-    return QJsonObject{{"app_config_content", QString::fromUtf8(QJsonDocument(outbound).toJson(QJsonDocument::Compact))},
-                       {"rule_set_url_prefix", ctx.env->baseUrl + QStringLiteral("/rules")}};
+    return QJsonObject{
+        {"app_config_content", QString::fromUtf8(QJsonDocument(outbound).toJson(QJsonDocument::Compact))},
+        {"rule_set_url_prefix", ctx.env->baseUrl + QStringLiteral("/rules")}};
   });
 
   // Country rule sets: one CIDR per line, "#" starts a comment.
@@ -97,8 +104,10 @@ void NodeRoutes::install(ApiServer &server) {
     if (!m.hasMatch()) return ApiServer::text("not found\n", "text/plain; charset=utf-8", 404);
     const QString cc = m.captured(1);
     QByteArray out = "# geoip-" + cc.toLatin1() + ": addresses routed directly for this country\n";
-    for (const auto &r : ctx.env->db->rows(QStringLiteral("SELECT cidr, comment FROM rule_cidrs WHERE country = ? ORDER BY rowid"), {cc})) {
-      if (!r.value("comment").toString().isEmpty()) out += "# " + r.value("comment").toString().toUtf8() + '\n';
+    for (const auto &r : ctx.env->db->rows(
+             QStringLiteral("SELECT cidr, comment FROM rule_cidrs WHERE country = ? ORDER BY rowid"), {cc})) {
+      if (!r.value("comment").toString().isEmpty())
+        out += "# " + r.value("comment").toString().toUtf8() + '\n';
       out += r.value("cidr").toString().toUtf8() + '\n';
     }
     return ApiServer::text(out);

@@ -6,8 +6,8 @@
 class ApiServer;
 class Database;
 
-// The node catalogue (groups > countries > nodes) per region, each node's engine outbound, and the country rule
-// sets the engine downloads.
+// The node catalogue (groups > countries > nodes) per region, each node's engine outbound, and the country
+// rule sets the engine downloads.
 class NodeRoutes {
  public:
   static void install(ApiServer &server);

@@ -15,8 +15,9 @@ constexpr int kHashBytes = 32;
 QByteArray derive(const QByteArray &password, const QByteArray &salt, int iterations) {
   QByteArray out(kHashBytes, Qt::Uninitialized);
   if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                        reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                        EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char *>(out.data())) != 1)
+                        reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                        iterations, EVP_sha256(), kHashBytes,
+                        reinterpret_cast<unsigned char *>(out.data())) != 1)
     throw std::runtime_error("key derivation failed");
   return out;
 }

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Salted PBKDF2-HMAC-SHA256 password hashes, stored as "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64 parts),
-// plus the random values the service hands out (tokens, codes, names).
+// Salted PBKDF2-HMAC-SHA256 password hashes, stored as "pbkdf2-sha256$<iterations>$<salt>$<hash>" (base64
+// parts), plus the random values the service hands out (tokens, codes, names).
 class PasswordHasher {
  public:
   static QString hash(const QString &password);

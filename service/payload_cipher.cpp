@@ -11,7 +11,8 @@ PayloadCipher::PayloadCipher(const QByteArray &key16) : m_key(key16) {
 
 QByteArray PayloadCipher::apply(const QByteArray &data) const {
   if (data.isEmpty()) return {};
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                      EVP_CIPHER_CTX_free);
   const auto *key = reinterpret_cast<const unsigned char *>(m_key.constData());
   if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_ctr(), nullptr, key, key) != 1)
     throw std::runtime_error("cipher initialisation failed");
@@ -29,8 +30,8 @@ QByteArray PayloadCipher::apply(const QByteArray &data) const {
 QByteArray PayloadCipher::encipherToBase64(const QByteArray &plain) const { return apply(plain).toBase64(); }
 
 std::optional<QByteArray> PayloadCipher::decipherBase64(const QByteArray &base64) const {
-  const auto decoded =
-      QByteArray::fromBase64Encoding(base64.trimmed(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+  const auto decoded = QByteArray::fromBase64Encoding(
+      base64.trimmed(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return std::nullopt;
   return apply(*decoded);
 }

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <optional>
 
-// The payload cipher both peers share: AES-128-CTR whose key and initial counter block are the same 16 bytes of the
-// deployment's payload key. Every message starts again from the initial block, so enciphering is stateless.
+// The payload cipher both peers share: AES-128-CTR whose key and initial counter block are the same 16 bytes
+// of the deployment's payload key. Every message starts again from the initial block, so enciphering is
+// stateless.
 class PayloadCipher {
  public:
   explicit PayloadCipher(const QByteArray &key16);

@@ -43,7 +43,8 @@ QVariantMap orderRow(Database &db, const QString &orderNo) {
 bool PaymentRoutes::markPaid(Database &db, const QString &orderNo) {
   const QVariantMap order = orderRow(db, orderNo);
   if (order.isEmpty() || order.value("state").toInt() != 1) return false;
-  const QVariantMap user = db.row(QStringLiteral("SELECT * FROM users WHERE id = ?"), {order.value("user_id")});
+  const QVariantMap user =
+      db.row(QStringLiteral("SELECT * FROM users WHERE id = ?"), {order.value("user_id")});
   if (user.isEmpty()) return false;
   const int boughtLevel = order.value("tier").toInt() + 1;  // tier 1 → VIP (2), tier 2 → SVIP (3)
   const int current = AccountRoutes::effectiveVipType(user);
@@ -51,7 +52,8 @@ bool PaymentRoutes::markPaid(Database &db, const QString &orderNo) {
   const qint64 expire = from + cycleDays(order.value("cycle").toString()) * 86400;
   db.transaction();
   try {
-    db.exec(QStringLiteral("UPDATE orders SET state = 2, paid_at = ? WHERE id = ? AND state = 1"), {now(), order.value("id")});
+    db.exec(QStringLiteral("UPDATE orders SET state = 2, paid_at = ? WHERE id = ? AND state = 1"),
+            {now(), order.value("id")});
     db.exec(QStringLiteral("UPDATE users SET vip_type = ?, expire_at = ?, cycle = ? WHERE id = ?"),
             {qMax(current, boughtLevel), expire, order.value("cycle"), user.value("id")});
     db.commit();
@@ -97,10 +99,12 @@ void PaymentRoutes::install(ApiServer &server) {
       refuse(400, QStringLiteral("请选择支付方式"), QStringLiteral("Please choose a payment method"));
     const QJsonObject p = plan(db, planId);
     if (p.isEmpty()) refuse(400, QStringLiteral("套餐不存在"), QStringLiteral("No such plan"));
-    const QString orderNo = QStringLiteral("BRV") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")) +
+    const QString orderNo = QStringLiteral("BRV") +
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")) +
                             QString::fromLatin1(PasswordHasher::randomBytes(8).toHex().toUpper());
-    db.exec(QStringLiteral("INSERT INTO orders(order_no, user_id, plan_id, channel_id, amount, cycle, tier, created_at)"
-                           " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
+    db.exec(QStringLiteral(
+                "INSERT INTO orders(order_no, user_id, plan_id, channel_id, amount, cycle, tier, created_at)"
+                " VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
             {orderNo, ctx.userId(), planId, channelId, QString::number(p.value("discount_price").toInt()),
              p.value("cycle").toString(), p.value("type").toInt(), now()});
     return QJsonObject{{"message", ctx.tr(QStringLiteral("订单已创建"), QStringLiteral("Order created"))},
@@ -122,10 +126,13 @@ void PaymentRoutes::install(ApiServer &server) {
   server.api("GET", "/api/payment/order/list", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
     Database &db = *ctx.env->db;
     const auto [page, limit] = ctx.paging();
-    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE user_id = ?"), {ctx.userId()}).toLongLong();
+    const qint64 total =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM orders WHERE user_id = ?"), {ctx.userId()})
+            .toLongLong();
     QJsonArray list;
-    for (const auto &o : db.rows(QStringLiteral("SELECT * FROM orders WHERE user_id = ? ORDER BY id DESC LIMIT ? OFFSET ?"),
-                                 {ctx.userId(), limit, qint64(page - 1) * limit}))
+    for (const auto &o :
+         db.rows(QStringLiteral("SELECT * FROM orders WHERE user_id = ? ORDER BY id DESC LIMIT ? OFFSET ?"),
+                 {ctx.userId(), limit, qint64(page - 1) * limit}))
       list.append(QJsonObject{{"amount", o.value("amount").toString()},
                               {"create_time", formatTime(o.value("created_at").toLongLong())},
                               {"cycle", o.value("cycle").toString()},
@@ -138,7 +145,8 @@ void PaymentRoutes::install(ApiServer &server) {
 
   server.api("GET", "/api/payment/member_privilege_compare", A::Public, [](ApiContext &ctx) -> QJsonValue {
     QJsonArray lists;
-    for (const QJsonObject &r : ctx.env->db->content(QStringLiteral("privileges"))) lists.append(localizeObject(r, ctx.english));
+    for (const QJsonObject &r : ctx.env->db->content(QStringLiteral("privileges")))
+      lists.append(localizeObject(r, ctx.english));
     return QJsonObject{{"lists", lists}};
   });
 
@@ -148,7 +156,9 @@ void PaymentRoutes::install(ApiServer &server) {
     Database &db = *ctx.env->db;
     const QString orderNo = ctx.path.mid(QStringLiteral("/pay/").size());
     QVariantMap order = orderRow(db, orderNo);
-    if (order.isEmpty()) return ApiServer::html(QStringLiteral("<!doctype html><title>Not found</title><p>Order not found / 订单不存在</p>"), 404);
+    if (order.isEmpty())
+      return ApiServer::html(
+          QStringLiteral("<!doctype html><title>Not found</title><p>Order not found / 订单不存在</p>"), 404);
     if (pay) {
       markPaid(db, orderNo);
       order = orderRow(db, orderNo);
@@ -156,22 +166,29 @@ void PaymentRoutes::install(ApiServer &server) {
     const QString tier = order.value("tier").toInt() == 1 ? QStringLiteral("VIP") : QStringLiteral("SVIP");
     const bool paid = order.value("state").toInt() == 2;
     QString html = QStringLiteral(
-        "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>Brevane 收银台 / Checkout</title>"
-        "<link rel=\"stylesheet\" href=\"/static/site.css\"></head><body><main class=\"card\">"
-        "<h1>Brevane 收银台 · Checkout</h1>"
-        "<p>订单号 / Order: <code>%1</code></p>"
-        "<p>套餐 / Plan: %2 %3 · %4</p>"
-        "<p class=\"amount\">$%5</p>")
-                       .arg(ApiServer::escape(orderNo), tier, ApiServer::escape(cycleLabel(order.value("cycle").toString(), false)),
+                       "<!doctype html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>Brevane "
+                       "收银台 / Checkout</title>"
+                       "<link rel=\"stylesheet\" href=\"/static/site.css\"></head><body><main class=\"card\">"
+                       "<h1>Brevane 收银台 · Checkout</h1>"
+                       "<p>订单号 / Order: <code>%1</code></p>"
+                       "<p>套餐 / Plan: %2 %3 · %4</p>"
+                       "<p class=\"amount\">$%5</p>")
+                       .arg(ApiServer::escape(orderNo), tier,
+                            ApiServer::escape(cycleLabel(order.value("cycle").toString(), false)),
                             ApiServer::escape(cycleLabel(order.value("cycle").toString(), true)),
                             ApiServer::escape(order.value("amount").toString()));
     if (paid) {
-      html += QStringLiteral("<p class=\"ok\">支付成功，请回到客户端点击“已完成”。<br>Payment complete. Return to the app and press "
-                             "“Completed”.</p>");
+      html += QStringLiteral(
+          "<p class=\"ok\">支付成功，请回到客户端点击“已完成”。<br>Payment complete. Return to the app and "
+          "press "
+          "“Completed”.</p>");
     } else {
-      html += QStringLiteral("<form method=\"post\" action=\"/pay/%1\"><button type=\"submit\">支付 / Pay</button></form>"
-                             "<p class=\"note\">演示收银台：不会产生任何真实扣款。<br>Demo checkout: no real money is charged.</p>")
-                  .arg(ApiServer::escape(orderNo));
+      html +=
+          QStringLiteral(
+              "<form method=\"post\" action=\"/pay/%1\"><button type=\"submit\">支付 / Pay</button></form>"
+              "<p class=\"note\">演示收银台：不会产生任何真实扣款。<br>Demo checkout: no real money is "
+              "charged.</p>")
+              .arg(ApiServer::escape(orderNo));
     }
     html += QStringLiteral("</main></body></html>");
     return ApiServer::html(html);

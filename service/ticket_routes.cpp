@@ -22,16 +22,22 @@ const QRegularExpression &storedName() {
   return re;
 }
 
-// Attachments must name pictures this service stored; anything else is refused rather than repeated to support.
+// Attachments must name pictures this service stored; anything else is refused rather than repeated to
+// support.
 QJsonArray checkedAttachments(const ApiContext &ctx) {
   const QJsonArray in = ctx.array("attachment", false);
-  if (in.size() > 5) refuse(400, QStringLiteral("最多可附加5张图片"), QStringLiteral("At most 5 pictures can be attached"));
+  if (in.size() > 5)
+    refuse(400, QStringLiteral("最多可附加5张图片"), QStringLiteral("At most 5 pictures can be attached"));
   QJsonArray out;
   for (const auto &v : in) {
-    if (!v.isObject()) refuse(400, QStringLiteral("参数类型错误：attachment"), QStringLiteral("Wrong type for field: attachment"));
+    if (!v.isObject())
+      refuse(400, QStringLiteral("参数类型错误：attachment"),
+             QStringLiteral("Wrong type for field: attachment"));
     const QJsonObject a = v.toObject();
-    if (!a.value("url").isString() || !(a.value("file_name").isString() || a.value("file_name").isUndefined()))
-      refuse(400, QStringLiteral("参数类型错误：attachment"), QStringLiteral("Wrong type for field: attachment"));
+    if (!a.value("url").isString() ||
+        !(a.value("file_name").isString() || a.value("file_name").isUndefined()))
+      refuse(400, QStringLiteral("参数类型错误：attachment"),
+             QStringLiteral("Wrong type for field: attachment"));
     const QString url = a.value("url").toString();
     const QString name = url.section(u'/', -1);
     if (!url.contains(QLatin1String("/uploads/")) || !storedName().match(name).hasMatch() ||
@@ -53,8 +59,10 @@ QString checkedContent(const ApiContext &ctx, const QJsonArray &attachments) {
 MultipartPart filePart(const ApiContext &ctx) {
   if (ctx.rawBody.size() > TicketRoutes::kMaxUploadBytes + 64 * 1024)
     refuse(413, QStringLiteral("文件不能超过10MB"), QStringLiteral("The file must not exceed 10 MB"));
-  const auto part = MultipartForm::findPart(ctx.headers.value(QStringLiteral("content-type")), ctx.rawBody, QStringLiteral("file"));
-  if (!part) refuse(400, QStringLiteral("请选择要上传的文件"), QStringLiteral("Please choose a file to upload"));
+  const auto part = MultipartForm::findPart(ctx.headers.value(QStringLiteral("content-type")), ctx.rawBody,
+                                            QStringLiteral("file"));
+  if (!part)
+    refuse(400, QStringLiteral("请选择要上传的文件"), QStringLiteral("Please choose a file to upload"));
   if (part->data.isEmpty()) refuse(400, QStringLiteral("文件为空"), QStringLiteral("The file is empty"));
   if (part->data.size() > TicketRoutes::kMaxUploadBytes)
     refuse(413, QStringLiteral("文件不能超过10MB"), QStringLiteral("The file must not exceed 10 MB"));
@@ -78,8 +86,10 @@ QString TicketRoutes::imageKind(const QByteArray &d) {
 }
 
 bool TicketRoutes::answer(Database &db, qint64 ticketId, const QString &text) {
-  if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE id = ?"), {ticketId}).toInt() == 0) return false;
-  db.exec(QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, created_at) VALUES(?, 2, ?, ?)"),
+  if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE id = ?"), {ticketId}).toInt() == 0)
+    return false;
+  db.exec(QStringLiteral(
+              "INSERT INTO ticket_messages(ticket_id, sender, content, created_at) VALUES(?, 2, ?, ?)"),
           {ticketId, text, now()});
   db.exec(QStringLiteral("UPDATE tickets SET unread = 1, status = 2 WHERE id = ?"), {ticketId});
   return true;
@@ -91,20 +101,25 @@ void TicketRoutes::install(ApiServer &server) {
   server.api("GET", "/api/ticket", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
     Database &db = *ctx.env->db;
     const auto [page, limit] = ctx.paging();
-    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE user_id = ?"), {ctx.userId()}).toLongLong();
+    const qint64 total =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE user_id = ?"), {ctx.userId()})
+            .toLongLong();
     QJsonArray list;
     for (const auto &t : db.rows(
-             QStringLiteral("SELECT t.*, (SELECT content FROM ticket_messages m WHERE m.ticket_id = t.id ORDER BY m.id LIMIT 1)"
-                            " AS first_content FROM tickets t WHERE t.user_id = ? ORDER BY t.id DESC LIMIT ? OFFSET ?"),
+             QStringLiteral(
+                 "SELECT t.*, (SELECT content FROM ticket_messages m WHERE m.ticket_id = t.id ORDER BY m.id "
+                 "LIMIT 1)"
+                 " AS first_content FROM tickets t WHERE t.user_id = ? ORDER BY t.id DESC LIMIT ? OFFSET ?"),
              {ctx.userId(), limit, qint64(page - 1) * limit}))
-      list.append(QJsonObject{{"content", t.value("first_content").toString()},
-                              {"create_time", formatTime(t.value("created_at").toLongLong())},
-                              {"digital_id", ctx.user->value("digital_id").toString()},
-                              {"email", t.value("email").toString()},
-                              {"id", t.value("id").toLongLong()},
-                              {"is_read", t.value("unread").toInt()},
-                              {"status", t.value("status").toInt()},
-                              {"theme_name", ctx.tr(QStringLiteral("使用问题"), QStringLiteral("Using the app"))}});
+      list.append(
+          QJsonObject{{"content", t.value("first_content").toString()},
+                      {"create_time", formatTime(t.value("created_at").toLongLong())},
+                      {"digital_id", ctx.user->value("digital_id").toString()},
+                      {"email", t.value("email").toString()},
+                      {"id", t.value("id").toLongLong()},
+                      {"is_read", t.value("unread").toInt()},
+                      {"status", t.value("status").toInt()},
+                      {"theme_name", ctx.tr(QStringLiteral("使用问题"), QStringLiteral("Using the app"))}});
     return QJsonObject{{"list", list}, {"total", total}};
   });
 
@@ -112,17 +127,20 @@ void TicketRoutes::install(ApiServer &server) {
     Database &db = *ctx.env->db;
     bool ok = false;
     const qint64 id = ctx.path.section(u'/', -1).toLongLong(&ok);
-    const QVariantMap ticket = ok ? db.row(QStringLiteral("SELECT * FROM tickets WHERE id = ? AND user_id = ?"), {id, ctx.userId()})
-                                  : QVariantMap();
+    const QVariantMap ticket =
+        ok ? db.row(QStringLiteral("SELECT * FROM tickets WHERE id = ? AND user_id = ?"), {id, ctx.userId()})
+           : QVariantMap();
     if (ticket.isEmpty()) refuse(404, QStringLiteral("工单不存在"), QStringLiteral("No such ticket"));
     db.exec(QStringLiteral("UPDATE tickets SET unread = 0 WHERE id = ?"), {id});
     QJsonArray history;
-    for (const auto &m : db.rows(QStringLiteral("SELECT * FROM ticket_messages WHERE ticket_id = ? ORDER BY id"), {id}))
-      history.append(QJsonObject{{"attachment", QJsonDocument::fromJson(m.value("attachments").toString().toUtf8()).array()},
-                                 {"content", m.value("content").toString()},
-                                 {"create_time", formatTime(m.value("created_at").toLongLong())},
-                                 {"from", m.value("sender").toInt()},
-                                 {"id", m.value("id").toLongLong()}});
+    for (const auto &m :
+         db.rows(QStringLiteral("SELECT * FROM ticket_messages WHERE ticket_id = ? ORDER BY id"), {id}))
+      history.append(QJsonObject{
+          {"attachment", QJsonDocument::fromJson(m.value("attachments").toString().toUtf8()).array()},
+          {"content", m.value("content").toString()},
+          {"create_time", formatTime(m.value("created_at").toLongLong())},
+          {"from", m.value("sender").toInt()},
+          {"id", m.value("id").toLongLong()}});
     return QJsonObject{{"history", history}, {"id", id}, {"status", ticket.value("status").toInt()}};
   });
 
@@ -135,10 +153,13 @@ void TicketRoutes::install(ApiServer &server) {
     db.transaction();
     qint64 id = 0;
     try {
-      id = db.exec(QStringLiteral("INSERT INTO tickets(user_id, email, theme_id, created_at) VALUES(?, ?, ?, ?)"),
-                   {ctx.userId(), email, theme, now()});
-      db.exec(QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) VALUES(?, 1, ?, ?, ?)"),
-              {id, content, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
+      id = db.exec(
+          QStringLiteral("INSERT INTO tickets(user_id, email, theme_id, created_at) VALUES(?, ?, ?, ?)"),
+          {ctx.userId(), email, theme, now()});
+      db.exec(
+          QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) "
+                         "VALUES(?, 1, ?, ?, ?)"),
+          {id, content, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
       db.commit();
     } catch (...) {
       db.rollback();
@@ -151,47 +172,63 @@ void TicketRoutes::install(ApiServer &server) {
   server.api("POST", "/api/ticket/reply", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
     Database &db = *ctx.env->db;
     const qint64 tid = ctx.integer("tid");
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE id = ? AND user_id = ?"), {tid, ctx.userId()}).toInt() == 0)
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE id = ? AND user_id = ?"),
+                  {tid, ctx.userId()})
+            .toInt() == 0)
       refuse(404, QStringLiteral("工单不存在"), QStringLiteral("No such ticket"));
     const QJsonArray attachments = checkedAttachments(ctx);
     const QString content = checkedContent(ctx, attachments);
-    db.exec(QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) VALUES(?, 1, ?, ?, ?)"),
-            {tid, content, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
+    db.exec(
+        QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) "
+                       "VALUES(?, 1, ?, ?, ?)"),
+        {tid, content, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
     db.exec(QStringLiteral("UPDATE tickets SET status = 1 WHERE id = ?"), {tid});
     return QJsonObject();
   });
 
   server.api("GET", "/api/ticket/unread", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
-    return QJsonObject{{"num", ctx.env->db->scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE user_id = ? AND unread = 1"),
-                                                   {ctx.userId()}).toInt()}};
+    return QJsonObject{
+        {"num", ctx.env->db
+                    ->scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE user_id = ? AND unread = 1"),
+                             {ctx.userId()})
+                    .toInt()}};
   });
 
-  server.api("POST", "/api/upload", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
-    const MultipartPart part = filePart(ctx);
-    const QString kind = imageKind(part.data);
-    if (kind.isEmpty())
-      refuse(415, QStringLiteral("仅支持 PNG、JPEG、GIF、WebP 图片"), QStringLiteral("Only PNG, JPEG, GIF and WebP pictures are accepted"));
-    const QString name = QString::fromLatin1(PasswordHasher::randomBytes(16).toHex()) + u'.' + kind;
-    QDir().mkpath(ctx.env->uploadDir);
-    saveFile(QDir(ctx.env->uploadDir).filePath(name), part.data);
-    return QJsonObject{{"urls", QJsonArray{ctx.env->baseUrl + QStringLiteral("/uploads/") + name}}};
-  }, A::RawBody);
+  server.api(
+      "POST", "/api/upload", A::SignedIn,
+      [](ApiContext &ctx) -> QJsonValue {
+        const MultipartPart part = filePart(ctx);
+        const QString kind = imageKind(part.data);
+        if (kind.isEmpty())
+          refuse(415, QStringLiteral("仅支持 PNG、JPEG、GIF、WebP 图片"),
+                 QStringLiteral("Only PNG, JPEG, GIF and WebP pictures are accepted"));
+        const QString name = QString::fromLatin1(PasswordHasher::randomBytes(16).toHex()) + u'.' + kind;
+        QDir().mkpath(ctx.env->uploadDir);
+        saveFile(QDir(ctx.env->uploadDir).filePath(name), part.data);
+        return QJsonObject{{"urls", QJsonArray{ctx.env->baseUrl + QStringLiteral("/uploads/") + name}}};
+      },
+      A::RawBody);
 
-  server.api("POST", "/api/app_log/upload", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
-    const MultipartPart part = filePart(ctx);
-    const QString name = QString::fromLatin1(PasswordHasher::randomBytes(16).toHex()) + QStringLiteral(".log");
-    QDir().mkpath(ctx.env->logDir);
-    saveFile(QDir(ctx.env->logDir).filePath(name), part.data);
-    ctx.env->db->exec(QStringLiteral("INSERT INTO app_logs(at, user_id, file, size) VALUES(?, ?, ?, ?)"),
-                      {now(), ctx.userId(), name, part.data.size()});
-    ctx.setOk(QStringLiteral("上传成功"), QStringLiteral("Upload successful"));
-    return QJsonObject();
-  }, A::RawBody);
+  server.api(
+      "POST", "/api/app_log/upload", A::SignedIn,
+      [](ApiContext &ctx) -> QJsonValue {
+        const MultipartPart part = filePart(ctx);
+        const QString name =
+            QString::fromLatin1(PasswordHasher::randomBytes(16).toHex()) + QStringLiteral(".log");
+        QDir().mkpath(ctx.env->logDir);
+        saveFile(QDir(ctx.env->logDir).filePath(name), part.data);
+        ctx.env->db->exec(QStringLiteral("INSERT INTO app_logs(at, user_id, file, size) VALUES(?, ?, ?, ?)"),
+                          {now(), ctx.userId(), name, part.data.size()});
+        ctx.setOk(QStringLiteral("上传成功"), QStringLiteral("Upload successful"));
+        return QJsonObject();
+      },
+      A::RawBody);
 
   // Stored pictures, by the random names handed out above; no other file of the data folder is reachable.
   server.page("GET", "/uploads/*", [](ApiContext &ctx) -> QHttpServerResponse {
     const QString name = ctx.path.mid(QStringLiteral("/uploads/").size());
-    if (!storedName().match(name).hasMatch()) return ApiServer::text("not found\n", "text/plain; charset=utf-8", 404);
+    if (!storedName().match(name).hasMatch())
+      return ApiServer::text("not found\n", "text/plain; charset=utf-8", 404);
     QFile f(QDir(ctx.env->uploadDir).filePath(name));
     if (!f.open(QIODevice::ReadOnly)) return ApiServer::text("not found\n", "text/plain; charset=utf-8", 404);
     static const QHash<QString, QByteArray> mime{

@@ -5,8 +5,8 @@
 class ApiServer;
 class Database;
 
-// Support tickets with their conversation, picture uploads (served back from the data folder) and the engine log
-// upload.
+// Support tickets with their conversation, picture uploads (served back from the data folder) and the engine
+// log upload.
 class TicketRoutes {
  public:
   static constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;

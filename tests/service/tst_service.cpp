@@ -1,5 +1,5 @@
-// The local service over loopback: transport (cipher, envelope, status rules), accounts, refusals of bad input,
-// uploads, nodes as real SOCKS5 servers, events, payments, tickets and the admin command line.
+// The local service over loopback: transport (cipher, envelope, status rules), accounts, refusals of bad
+// input, uploads, nodes as real SOCKS5 servers, events, payments, tickets and the admin command line.
 #include <openssl/evp.h>
 
 #include <QDir>
@@ -80,7 +80,8 @@ class TestService : public QObject {
   QNetworkAccessManager m_nam;
   int m_accounts = 0;
 
-  Reply call(const QByteArray &method, const QString &path, const QJsonObject &body = {}, const Options &o = {}) {
+  Reply call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
+             const Options &o = {}) {
     QUrl url(m_base + path);
     if (!o.query.isEmpty()) {
       QUrlQuery plain;
@@ -88,8 +89,9 @@ class TestService : public QObject {
       if (o.encrypt) {
         QString form = plain.toString(QUrl::FullyEncoded);
         QUrlQuery q;
-        q.addQueryItem(QStringLiteral("encryption_data"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(encipher(form.toUtf8())))));
+        q.addQueryItem(
+            QStringLiteral("encryption_data"),
+            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(encipher(form.toUtf8())))));
         url.setQuery(q.toString(QUrl::FullyEncoded), QUrl::StrictMode);
       } else {
         url.setQuery(plain);
@@ -131,7 +133,8 @@ class TestService : public QObject {
     return r;
   }
 
-  Reply upload(const QString &path, const QByteArray &bytes, const QString &token, const QString &fileName = "shot.png") {
+  Reply upload(const QString &path, const QByteArray &bytes, const QString &token,
+               const QString &fileName = "shot.png") {
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -186,12 +189,19 @@ class TestService : public QObject {
     a.email = QStringLiteral("user%1@example.com").arg(++m_accounts);
     a.password = QStringLiteral("Secret%1pw").arg(m_accounts % 10);
     a.digitalId = call("GET", "/api/uuid").data().value("digital_id").toString();
-    call("GET", "/api/email/code", {}, Options{.query = {{"email", a.email}, {"is_retrieve_password", "false"}}});
+    call("GET", "/api/email/code", {},
+         Options{.query = {{"email", a.email}, {"is_retrieve_password", "false"}}});
     const Reply reg = call("POST", "/api/register",
-                           {{"digital_id", a.digitalId}, {"password", a.password}, {"email", a.email},
-                            {"code", codeFromOutbox(a.email)}, {"share_digital_id", inviter}});
+                           {{"digital_id", a.digitalId},
+                            {"password", a.password},
+                            {"email", a.email},
+                            {"code", codeFromOutbox(a.email)},
+                            {"share_digital_id", inviter}});
     if (reg.code() != 200) qWarning() << "register failed" << reg.msg();
-    a.token = call("POST", "/api/login", {{"account", a.digitalId}, {"password", a.password}}).data().value("token").toString();
+    a.token = call("POST", "/api/login", {{"account", a.digitalId}, {"password", a.password}})
+                  .data()
+                  .value("token")
+                  .toString();
     return a;
   }
 
@@ -200,7 +210,8 @@ class TestService : public QObject {
     for (const auto &g : tree.data().value("groups").toArray())
       for (const auto &c : g.toObject().value("countries").toArray())
         for (const auto &n : c.toObject().value("nodes").toArray())
-          if (n.toObject().value("id").toInteger() == nodeId) return n.toObject().value("port").toString().toInt();
+          if (n.toObject().value("id").toInteger() == nodeId)
+            return n.toObject().value("port").toString().toInt();
     return 0;
   }
 
@@ -237,7 +248,8 @@ class TestService : public QObject {
 
   void cipherMatchesTheDeploymentDefinition() {
     if (QByteArray(deployment::kPayloadKey) != "Brv1DemoKey2026x") QSKIP("known answer is for the demo key");
-    // Known answer from an outside implementation of AES-128-CTR with this key and IV: 18 bytes, two counter blocks.
+    // Known answer from an outside implementation of AES-128-CTR with this key and IV: 18 bytes, two counter
+    // blocks.
     QCOMPARE(encipher(R"({"code":200,"x":1})"), QByteArray("Fcds/TcQtKg62FrmgZa+WlA4"));
     QCOMPARE(encipher(""), QByteArray(""));
   }
@@ -254,19 +266,23 @@ class TestService : public QObject {
 
   void enciphersQueriesAndBodiesBothWays() {
     // Query text in form encoding, enciphered into "encryption_data".
-    const Reply anno = call("GET", "/api/article", {}, Options{.query = {{"type", "2"}, {"page", "1"}, {"limit", "2"}}});
+    const Reply anno =
+        call("GET", "/api/article", {}, Options{.query = {{"type", "2"}, {"page", "1"}, {"limit", "2"}}});
     QCOMPARE(anno.code(), 200);
     QCOMPARE(anno.data().value("list").toArray().size(), 2);
     QCOMPARE(anno.data().value("total").toInt(), 3);
     // The same request in plain text gives the same answer.
     const Reply plain =
-        call("GET", "/api/article", {}, Options{.encrypt = false, .query = {{"type", "2"}, {"page", "1"}, {"limit", "2"}}});
+        call("GET", "/api/article", {},
+             Options{.encrypt = false, .query = {{"type", "2"}, {"page", "1"}, {"limit", "2"}}});
     QCOMPARE(plain.data(), anno.data());
     // Language picks the texts.
     const Reply zh = call("GET", "/api/article/category", {}, Options{.lang = "zh-CN"});
     const Reply en = call("GET", "/api/article/category", {}, Options{.lang = "en-US"});
-    QCOMPARE(zh.data().value("list").toArray().first().toObject().value("name").toString(), QStringLiteral("新手入门"));
-    QCOMPARE(en.data().value("list").toArray().first().toObject().value("name").toString(), QStringLiteral("Getting started"));
+    QCOMPARE(zh.data().value("list").toArray().first().toObject().value("name").toString(),
+             QStringLiteral("新手入门"));
+    QCOMPARE(en.data().value("list").toArray().first().toObject().value("name").toString(),
+             QStringLiteral("Getting started"));
   }
 
   void accountFlowWithCodeFromTheOutbox() {
@@ -275,35 +291,52 @@ class TestService : public QObject {
     const QString digitalId = uuid.data().value("digital_id").toString();
     QVERIFY(QRegularExpression("^\\d{8}$").match(digitalId).hasMatch());
 
-    QCOMPARE(call("GET", "/api/email/code", {}, Options{.query = {{"email", email}, {"is_retrieve_password", "false"}}}).code(), 200);
+    QCOMPARE(call("GET", "/api/email/code", {},
+                  Options{.query = {{"email", email}, {"is_retrieve_password", "false"}}})
+                 .code(),
+             200);
     const QString code = codeFromOutbox(email);
     QVERIFY(QRegularExpression("^\\d{6}$").match(code).hasMatch());
     QCOMPARE(admin({"latest-code", email}), code);
 
     const Reply wrong = call("POST", "/api/register",
-                             {{"digital_id", digitalId}, {"password", password}, {"email", email},
-                              {"code", code == "000000" ? "111111" : "000000"}, {"share_digital_id", ""}});
+                             {{"digital_id", digitalId},
+                              {"password", password},
+                              {"email", email},
+                              {"code", code == "000000" ? "111111" : "000000"},
+                              {"share_digital_id", ""}});
     QVERIFY(wrong.code() != 200);
     const Reply reg = call("POST", "/api/register",
-                           {{"digital_id", digitalId}, {"password", password}, {"email", email}, {"code", code},
+                           {{"digital_id", digitalId},
+                            {"password", password},
+                            {"email", email},
+                            {"code", code},
                             {"share_digital_id", ""}});
     QCOMPARE(reg.code(), 200);
     QCOMPARE(reg.data().value("digital_id").toString(), digitalId);
     // A code belongs to its address.
-    QVERIFY(call("POST", "/api/register", {{"digital_id", call("GET", "/api/uuid").data().value("digital_id").toString()},
-                                           {"password", password}, {"email", "other@example.com"}, {"code", code},
-                                           {"share_digital_id", ""}})
+    QVERIFY(call("POST", "/api/register",
+                 {{"digital_id", call("GET", "/api/uuid").data().value("digital_id").toString()},
+                  {"password", password},
+                  {"email", "other@example.com"},
+                  {"code", code},
+                  {"share_digital_id", ""}})
                 .code() != 200);
     // The digital ID is taken now, and so is the address.
-    QVERIFY(call("POST", "/api/register", {{"digital_id", digitalId}, {"password", password}, {"email", "third@example.com"},
-                                           {"code", code}, {"share_digital_id", ""}})
+    QVERIFY(call("POST", "/api/register",
+                 {{"digital_id", digitalId},
+                  {"password", password},
+                  {"email", "third@example.com"},
+                  {"code", code},
+                  {"share_digital_id", ""}})
                 .code() != 200);
 
     const Reply byId = call("POST", "/api/login", {{"account", digitalId}, {"password", password}});
     QCOMPARE(byId.code(), 200);
     const QString token = byId.data().value("token").toString();
     QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(token).hasMatch());
-    QCOMPARE(call("POST", "/api/login", {{"account", "FLOW@example.com"}, {"password", password}}).code(), 200);
+    QCOMPARE(call("POST", "/api/login", {{"account", "FLOW@example.com"}, {"password", password}}).code(),
+             200);
     QCOMPARE(call("POST", "/api/login", {{"account", digitalId}, {"password", "Abcdefg124"}}).code(), 403);
 
     const Reply user = call("GET", "/api/user", {}, Options{.token = token});
@@ -314,17 +347,24 @@ class TestService : public QObject {
     QCOMPARE(user.data().value("password").toString(), QString());
 
     // Password change, then sign-out revokes the token.
-    QCOMPARE(call("PUT", "/api/user/password", {{"password", password}, {"new_password", "Newpass789"}}, Options{.token = token}).code(),
+    QCOMPARE(call("PUT", "/api/user/password", {{"password", password}, {"new_password", "Newpass789"}},
+                  Options{.token = token})
+                 .code(),
              200);
     QCOMPARE(call("POST", "/api/login", {{"account", email}, {"password", "Newpass789"}}).code(), 200);
     QCOMPARE(call("POST", "/api/user/logout", {}, Options{.token = token}).code(), 200);
     QCOMPARE(call("GET", "/api/user", {}, Options{.token = token}).status, 401);
 
     // Forgotten password: a reset code, checked, then spent on the new password.
-    QCOMPARE(call("GET", "/api/email/code", {}, Options{.query = {{"email", email}, {"is_retrieve_password", "true"}}}).code(), 200);
+    QCOMPARE(call("GET", "/api/email/code", {},
+                  Options{.query = {{"email", email}, {"is_retrieve_password", "true"}}})
+                 .code(),
+             200);
     const QString reset = codeFromOutbox(email);
     QCOMPARE(call("POST", "/api/verify_code", {{"email", email}, {"code", reset}}).code(), 200);
-    QCOMPARE(call("PUT", "/api/password", {{"email", email}, {"code", reset}, {"password", "Reset12345"}}).code(), 200);
+    QCOMPARE(
+        call("PUT", "/api/password", {{"email", email}, {"code", reset}, {"password", "Reset12345"}}).code(),
+        200);
     QCOMPARE(call("POST", "/api/login", {{"account", email}, {"password", "Reset12345"}}).code(), 200);
   }
 
@@ -332,13 +372,22 @@ class TestService : public QObject {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("token");
-    const QList<std::pair<QByteArray, QString>> endpoints{
-        {"GET", "/api/user"},           {"GET", "/api/traffic/stat"},         {"GET", "/api/ticket/unread"},
-        {"POST", "/api/user/logout"},   {"GET", "/api/server/node/config"},   {"POST", "/api/user/device/connect"},
-        {"GET", "/api/user/device"},    {"DELETE", "/api/user/device"},       {"POST", "/api/payment/pay/vipCard"},
-        {"GET", "/api/payment/order/list"}, {"GET", "/api/ticket"},           {"POST", "/api/upload"},
-        {"GET", "/api/user_share/total"}, {"POST", "/api/user_share/receive"}, {"PUT", "/api/user/password"},
-        {"GET", "/api/poll/event"}};
+    const QList<std::pair<QByteArray, QString>> endpoints{{"GET", "/api/user"},
+                                                          {"GET", "/api/traffic/stat"},
+                                                          {"GET", "/api/ticket/unread"},
+                                                          {"POST", "/api/user/logout"},
+                                                          {"GET", "/api/server/node/config"},
+                                                          {"POST", "/api/user/device/connect"},
+                                                          {"GET", "/api/user/device"},
+                                                          {"DELETE", "/api/user/device"},
+                                                          {"POST", "/api/payment/pay/vipCard"},
+                                                          {"GET", "/api/payment/order/list"},
+                                                          {"GET", "/api/ticket"},
+                                                          {"POST", "/api/upload"},
+                                                          {"GET", "/api/user_share/total"},
+                                                          {"POST", "/api/user_share/receive"},
+                                                          {"PUT", "/api/user/password"},
+                                                          {"GET", "/api/poll/event"}};
     for (const auto &endpoint : endpoints) {
       const QByteArray m = endpoint.first;
       const QString p = endpoint.second;
@@ -364,43 +413,61 @@ class TestService : public QObject {
     QTest::addColumn<QString>("english");  // part of the English message
     QTest::addColumn<QString>("chinese");  // part of the Chinese message
 
-    QTest::newRow("undecipherable body") << QByteArray("POST") << "/api/login" << QByteArray("%%%not base64%%%") << false
-                                         << "deciphered" << "解密";
-    QTest::newRow("not JSON") << QByteArray("POST") << "/api/login" << QByteArray("@{account:") << false << "not valid JSON"
+    QTest::newRow("undecipherable body")
+        << QByteArray("POST") << "/api/login" << QByteArray("%%%not base64%%%") << false << "deciphered"
+        << "解密";
+    QTest::newRow("not JSON") << QByteArray("POST") << "/api/login" << QByteArray("@{account:") << false
+                              << "not valid JSON"
                               << "JSON";
-    QTest::newRow("JSON array") << QByteArray("POST") << "/api/login" << QByteArray("@[1,2,3]") << false << "JSON object"
+    QTest::newRow("JSON array") << QByteArray("POST") << "/api/login" << QByteArray("@[1,2,3]") << false
+                                << "JSON object"
                                 << "JSON 对象";
-    QTest::newRow("wrong type") << QByteArray("POST") << "/api/login" << QByteArray(R"(@{"account":12,"password":"x"})")
-                                << false << "Wrong type" << "类型错误";
-    QTest::newRow("missing field") << QByteArray("POST") << "/api/login" << QByteArray(R"(@{"account":"12345678"})") << false
-                                   << "Missing field" << "缺少参数";
-    QTest::newRow("empty body") << QByteArray("POST") << "/api/login" << QByteArray() << false << "Missing field"
+    QTest::newRow("wrong type") << QByteArray("POST") << "/api/login"
+                                << QByteArray(R"(@{"account":12,"password":"x"})") << false << "Wrong type"
+                                << "类型错误";
+    QTest::newRow("missing field") << QByteArray("POST") << "/api/login"
+                                   << QByteArray(R"(@{"account":"12345678"})") << false << "Missing field"
+                                   << "缺少参数";
+    QTest::newRow("empty body") << QByteArray("POST") << "/api/login" << QByteArray() << false
+                                << "Missing field"
                                 << "缺少参数";
     QTest::newRow("password rule") << QByteArray("PUT") << "/api/password"
-                                   << QByteArray(R"(@{"email":"a@b.com","code":"123456","password":"short"})") << false
-                                   << "8 to 12" << "8~12";
+                                   << QByteArray(R"(@{"email":"a@b.com","code":"123456","password":"short"})")
+                                   << false << "8 to 12"
+                                   << "8~12";
     QTest::newRow("e-mail rule") << QByteArray("POST") << "/api/verify_code"
-                                 << QByteArray(R"(@{"email":"not-an-address","code":"123456"})") << false << "Email is invalid"
+                                 << QByteArray(R"(@{"email":"not-an-address","code":"123456"})") << false
+                                 << "Email is invalid"
                                  << "邮箱";
     QTest::newRow("integer expected") << QByteArray("POST") << "/api/user/device/connect"
-                                      << QByteArray(R"(@{"node_id":"101"})") << true << "Wrong type" << "类型错误";
-    QTest::newRow("fraction for integer") << QByteArray("POST") << "/api/payment/pay/vipCard"
-                                          << QByteArray(R"(@{"channel_id":1.5,"vip_config_id":2})") << true << "Wrong type"
-                                          << "类型错误";
-    QTest::newRow("unknown node") << QByteArray("POST") << "/api/user/device/connect" << QByteArray(R"(@{"node_id":999999})")
-                                  << true << "No such node" << "节点不存在";
+                                      << QByteArray(R"(@{"node_id":"101"})") << true << "Wrong type"
+                                      << "类型错误";
+    QTest::newRow("fraction for integer")
+        << QByteArray("POST") << "/api/payment/pay/vipCard"
+        << QByteArray(R"(@{"channel_id":1.5,"vip_config_id":2})") << true << "Wrong type"
+        << "类型错误";
+    QTest::newRow("unknown node") << QByteArray("POST") << "/api/user/device/connect"
+                                  << QByteArray(R"(@{"node_id":999999})") << true << "No such node"
+                                  << "节点不存在";
     QTest::newRow("unknown plan") << QByteArray("POST") << "/api/payment/pay/vipCard"
-                                  << QByteArray(R"(@{"channel_id":1,"vip_config_id":77})") << true << "No such plan"
+                                  << QByteArray(R"(@{"channel_id":1,"vip_config_id":77})") << true
+                                  << "No such plan"
                                   << "套餐不存在";
-    QTest::newRow("huge body") << QByteArray("POST") << "/api/login" << QByteArray(3 * 1024 * 1024, 'A') << false
-                               << "too large" << "过大";
+    QTest::newRow("huge body") << QByteArray("POST") << "/api/login" << QByteArray(3 * 1024 * 1024, 'A')
+                               << false << "too large"
+                               << "过大";
     QTest::newRow("huge field") << QByteArray("POST") << "/api/login"
-                                << QByteArray("@{\"account\":\"" + QByteArray(5000, 'a') + "\",\"password\":\"x\"}") << false
-                                << "too long" << "过长";
-    QTest::newRow("attachment not ours") << QByteArray("POST") << "/api/ticket"
-                                         << QByteArray("@{\"theme_id\":1,\"email\":\"\",\"content\":\"hi\",\"attachment\":"
-                                                       "[{\"file_name\":\"a\",\"url\":\"http://127.0.0.1/etc/passwd\"}]}")
-                                         << true << "Invalid attachment" << "附件无效";
+                                << QByteArray("@{\"account\":\"" + QByteArray(5000, 'a') +
+                                              "\",\"password\":\"x\"}")
+                                << false << "too long"
+                                << "过长";
+    QTest::newRow("attachment not ours")
+        << QByteArray("POST") << "/api/ticket"
+        << QByteArray(
+               "@{\"theme_id\":1,\"email\":\"\",\"content\":\"hi\",\"attachment\":"
+               "[{\"file_name\":\"a\",\"url\":\"http://127.0.0.1/etc/passwd\"}]}")
+        << true << "Invalid attachment"
+        << "附件无效";
   }
   void badInputIsRefusedInTheCallersLanguage() {
     QFETCH(QByteArray, method);
@@ -434,7 +501,11 @@ class TestService : public QObject {
     QTest::newRow("10 MB and one byte") << fileWith(png, 10 * 1024 * 1024 + 1) << 413;
     QTest::newRow("text named .png") << QByteArray("hello, I am text") << 415;
     QTest::newRow("html") << QByteArray("<html><script>alert(1)</script></html>") << 415;
-    QTest::newRow("executable") << fileWith("\x7f" "ELF", 4096) << 415;
+    QTest::newRow("executable") << fileWith(
+                                       "\x7f"
+                                       "ELF",
+                                       4096)
+                                << 415;
     QTest::newRow("empty") << QByteArray() << 400;
   }
   void uploadsAcceptOnlyPicturesUpToTenMegabytes() {
@@ -446,7 +517,8 @@ class TestService : public QObject {
     QCOMPARE(r.code(), code);
     if (code != 200) return;
     const QString url = r.data().value("urls").toArray().first().toString();
-    QVERIFY2(QRegularExpression("/uploads/[0-9a-f]{32}\\.(png|jpg|gif|webp)$").match(url).hasMatch(), qPrintable(url));
+    QVERIFY2(QRegularExpression("/uploads/[0-9a-f]{32}\\.(png|jpg|gif|webp)$").match(url).hasMatch(),
+             qPrintable(url));
     int status = 0;
     QCOMPARE(get(url, &status), bytes);
     QCOMPARE(status, 200);
@@ -475,7 +547,8 @@ class TestService : public QObject {
     const auto complete = [&answer] {
       const qsizetype end = answer.indexOf("\r\n\r\n");
       if (end < 0) return false;
-      static const QRegularExpression length("content-length:\\s*(\\d+)", QRegularExpression::CaseInsensitiveOption);
+      static const QRegularExpression length("content-length:\\s*(\\d+)",
+                                             QRegularExpression::CaseInsensitiveOption);
       const auto m = length.match(QString::fromLatin1(answer.left(end)));
       return !m.hasMatch() || answer.size() - end - 4 >= m.captured(1).toLongLong();
     };
@@ -494,7 +567,8 @@ class TestService : public QObject {
 
   void nodeConfigLeadsThroughARealSocksServer() {
     const Account a = newAccount();
-    const Reply cfg = call("GET", "/api/server/node/config", {}, Options{.token = a.token, .query = {{"id", "101"}, {"region", "cn"}}});
+    const Reply cfg = call("GET", "/api/server/node/config", {},
+                           Options{.token = a.token, .query = {{"id", "101"}, {"region", "cn"}}});
     QCOMPARE(cfg.code(), 200);
     const QString outboundText = cfg.data().value("app_config_content").toString();
     QVERIFY2(!outboundText.trimmed().startsWith('['), "outbound text has no enclosing brackets");
@@ -526,7 +600,12 @@ class TestService : public QObject {
     QVERIFY(s.waitForConnected(3000));
     QByteArray in;
     const auto readN = [&](int n) {
-      return QTest::qWaitFor([&] { in += s.readAll(); return in.size() >= n; }, 5000);
+      return QTest::qWaitFor(
+          [&] {
+            in += s.readAll();
+            return in.size() >= n;
+          },
+          5000);
     };
     s.write(QByteArray::fromHex("050100"));
     QVERIFY(readN(2));
@@ -545,7 +624,8 @@ class TestService : public QObject {
 
   void nodeAccessFollowsMembershipAndReachability() {
     const Account a = newAccount();
-    const Reply vipNode = call("GET", "/api/server/node/config", {}, Options{.token = a.token, .query = {{"id", "102"}, {"region", "cn"}}});
+    const Reply vipNode = call("GET", "/api/server/node/config", {},
+                               Options{.token = a.token, .query = {{"id", "102"}, {"region", "cn"}}});
     QCOMPARE(vipNode.code(), 403);
     QVERIFY(vipNode.msg().contains("VIP"));
     // A node under maintenance is listed but nothing answers on its port.
@@ -563,7 +643,8 @@ class TestService : public QObject {
     };
     QVERIFY(!codes(cn).contains("CN") && codes(cn).contains("JP"));
     QVERIFY(codes(jp).contains("CN") && !codes(jp).contains("JP"));
-    const Reply groups = call("GET", "/api/server/node/group", {}, Options{.query = {{"page", "1"}, {"limit", "1000"}}});
+    const Reply groups =
+        call("GET", "/api/server/node/group", {}, Options{.query = {{"page", "1"}, {"limit", "1000"}}});
     QCOMPARE(groups.data().value("List").toArray().size(), 3);
   }
 
@@ -575,12 +656,14 @@ class TestService : public QObject {
     QCOMPARE(call("POST", "/api/user/device/connect", {{"node_id", 101}}, signedIn).code(), 200);
     bool online = false;
     for (const auto &d : call("GET", "/api/user/device", {}, signedIn).data().value("list").toArray())
-      if (d.toObject().value("device_id").toString() == "device-events") online = d.toObject().value("online").toInt() == 1;
+      if (d.toObject().value("device_id").toString() == "device-events")
+        online = d.toObject().value("online").toInt() == 1;
     QVERIFY(online);
     QCOMPARE(call("GET", "/api/poll/event", {}, signedIn).data().value("type").toString(), QString());
 
     QCOMPARE(admin({"queue-event", "user", a.digitalId, "connectForceOffline"}).isEmpty(), false);
-    QCOMPARE(call("GET", "/api/poll/event", {}, signedIn).data().value("type").toString(), QStringLiteral("connectForceOffline"));
+    QCOMPARE(call("GET", "/api/poll/event", {}, signedIn).data().value("type").toString(),
+             QStringLiteral("connectForceOffline"));
     QCOMPARE(call("GET", "/api/poll/event", {}, signedIn).data().value("type").toString(), QString());
 
     QCOMPARE(call("POST", "/api/user/device/disconnect", {{"node_id", 101}}, signedIn).code(), 200);
@@ -593,8 +676,11 @@ class TestService : public QObject {
     int rc = -1;
     admin({"set-used-traffic", a.digitalId, QString::number(20LL * 1024 * 1024 * 1024)}, &rc);
     QCOMPARE(rc, 0);
-    QCOMPARE(call("GET", "/api/poll/event", {}, signedIn).data().value("type").toString(), QStringLiteral("outOfTrafficDisconnect"));
-    QCOMPARE(call("GET", "/api/server/node/config", {}, Options{.token = a.token, .query = {{"id", "101"}}}).code(), 403);
+    QCOMPARE(call("GET", "/api/poll/event", {}, signedIn).data().value("type").toString(),
+             QStringLiteral("outOfTrafficDisconnect"));
+    QCOMPARE(call("GET", "/api/server/node/config", {}, Options{.token = a.token, .query = {{"id", "101"}}})
+                 .code(),
+             403);
   }
 
   void unbindingADeviceSignsItOut() {
@@ -606,13 +692,17 @@ class TestService : public QObject {
                                      .toString(),
                         .deviceId = "second-device"};
     QCOMPARE(call("POST", "/api/user/device/connect", {{"node_id", 301}}, other).code(), 200);
-    const QJsonArray list = call("GET", "/api/user/device", {}, Options{.token = a.token}).data().value("list").toArray();
+    const QJsonArray list =
+        call("GET", "/api/user/device", {}, Options{.token = a.token}).data().value("list").toArray();
     QCOMPARE(list.size(), 2);
     qint64 id = 0;
     for (const auto &d : list)
-      if (d.toObject().value("device_id").toString() == "second-device") id = d.toObject().value("id").toInteger();
-    QCOMPARE(call("DELETE", "/api/user/device", {{"ids", QJsonArray{id}}}, Options{.token = a.token}).code(), 200);
-    QCOMPARE(call("GET", "/api/poll/event", {}, other).data().value("type").toString(), QStringLiteral("connectForceOffline"));
+      if (d.toObject().value("device_id").toString() == "second-device")
+        id = d.toObject().value("id").toInteger();
+    QCOMPARE(call("DELETE", "/api/user/device", {{"ids", QJsonArray{id}}}, Options{.token = a.token}).code(),
+             200);
+    QCOMPARE(call("GET", "/api/poll/event", {}, other).data().value("type").toString(),
+             QStringLiteral("connectForceOffline"));
     QCOMPARE(call("GET", "/api/user", {}, other).status, 401);
     QCOMPARE(call("GET", "/api/user", {}, Options{.token = a.token}).status, 200);
   }
@@ -627,38 +717,63 @@ class TestService : public QObject {
     int status = 0;
     QVERIFY(get(channels[1].toObject().value("logo").toString(), &status).startsWith("\x89PNG"));
 
-    const Reply order = call("POST", "/api/payment/pay/vipCard", {{"channel_id", 1}, {"vip_config_id", 6}}, signedIn);
+    const Reply order =
+        call("POST", "/api/payment/pay/vipCard", {{"channel_id", 1}, {"vip_config_id", 6}}, signedIn);
     QCOMPARE(order.code(), 200);
     const QString orderId = order.data().value("order_id").toString();
-    QCOMPARE(call("GET", "/api/payment/order/state", {}, Options{.token = a.token, .query = {{"id", orderId}}}).data().value("state").toInt(), 1);
+    QCOMPARE(
+        call("GET", "/api/payment/order/state", {}, Options{.token = a.token, .query = {{"id", orderId}}})
+            .data()
+            .value("state")
+            .toInt(),
+        1);
     const QByteArray page = get(order.data().value("pay_page_url").toString(), &status);
     QCOMPARE(status, 200);
     QVERIFY(page.contains("$15"));
     QVERIFY(page.contains("<form method=\"post\""));
 
-    QNetworkReply *pay = m_nam.post(QNetworkRequest(QUrl(order.data().value("pay_page_url").toString())), QByteArray());
+    QNetworkReply *pay =
+        m_nam.post(QNetworkRequest(QUrl(order.data().value("pay_page_url").toString())), QByteArray());
     QVERIFY(QTest::qWaitFor([pay] { return pay->isFinished(); }, 5000));
     pay->deleteLater();
-    QCOMPARE(call("GET", "/api/payment/order/state", {}, Options{.token = a.token, .query = {{"id", orderId}}}).data().value("state").toInt(), 2);
+    QCOMPARE(
+        call("GET", "/api/payment/order/state", {}, Options{.token = a.token, .query = {{"id", orderId}}})
+            .data()
+            .value("state")
+            .toInt(),
+        2);
     const QJsonObject user = call("GET", "/api/user", {}, signedIn).data();
     QCOMPARE(user.value("vip_type").toInt(), 3);
     QVERIFY(!user.value("expire_date").toString().isEmpty());
-    const QJsonObject list = call("GET", "/api/payment/order/list", {}, Options{.token = a.token, .query = {{"page", "1"}, {"limit", "12"}}}).data();
+    const QJsonObject list = call("GET", "/api/payment/order/list", {},
+                                  Options{.token = a.token, .query = {{"page", "1"}, {"limit", "12"}}})
+                                 .data();
     QCOMPARE(list.value("total").toInt(), 1);
     QCOMPARE(list.value("list").toArray().first().toObject().value("type").toString(), QStringLiteral("2"));
     // Another account cannot read the order.
-    QCOMPARE(call("GET", "/api/payment/order/state", {}, Options{.token = newAccount().token, .query = {{"id", orderId}}}).code(), 404);
+    QCOMPARE(call("GET", "/api/payment/order/state", {},
+                  Options{.token = newAccount().token, .query = {{"id", orderId}}})
+                 .code(),
+             404);
   }
 
   void ticketsWithSupportAnswers() {
     const Account a = newAccount();
     const Options signedIn{.token = a.token};
-    const QString picture = upload("/api/upload", fileWith(QByteArray::fromHex("89504e470d0a1a0a"), 64), a.token)
-                                .data().value("urls").toArray().first().toString();
-    const Reply created = call("POST", "/api/ticket",
-                               {{"theme_id", 1}, {"email", a.email}, {"content", "  cannot connect  "},
-                                {"attachment", QJsonArray{QJsonObject{{"file_name", "shot.png"}, {"url", picture}}}}},
-                               signedIn);
+    const QString picture =
+        upload("/api/upload", fileWith(QByteArray::fromHex("89504e470d0a1a0a"), 64), a.token)
+            .data()
+            .value("urls")
+            .toArray()
+            .first()
+            .toString();
+    const Reply created =
+        call("POST", "/api/ticket",
+             {{"theme_id", 1},
+              {"email", a.email},
+              {"content", "  cannot connect  "},
+              {"attachment", QJsonArray{QJsonObject{{"file_name", "shot.png"}, {"url", picture}}}}},
+             signedIn);
     QCOMPARE(created.code(), 200);
     const qint64 id = created.data().value("id").toInteger();
     QCOMPARE(call("GET", "/api/ticket/unread", {}, signedIn).data().value("num").toInt(), 0);
@@ -666,17 +781,32 @@ class TestService : public QObject {
     admin({"answer-ticket", QString::number(id), "Please try Tokyo 01."}, &rc);
     QCOMPARE(rc, 0);
     QCOMPARE(call("GET", "/api/ticket/unread", {}, signedIn).data().value("num").toInt(), 1);
-    QCOMPARE(call("GET", "/api/ticket", {}, Options{.token = a.token, .query = {{"page", "1"}, {"limit", "100"}}})
-                 .data().value("list").toArray().first().toObject().value("is_read").toInt(), 1);
-    const QJsonArray history = call("GET", "/api/ticket/" + QString::number(id), {}, signedIn).data().value("history").toArray();
+    QCOMPARE(
+        call("GET", "/api/ticket", {}, Options{.token = a.token, .query = {{"page", "1"}, {"limit", "100"}}})
+            .data()
+            .value("list")
+            .toArray()
+            .first()
+            .toObject()
+            .value("is_read")
+            .toInt(),
+        1);
+    const QJsonArray history =
+        call("GET", "/api/ticket/" + QString::number(id), {}, signedIn).data().value("history").toArray();
     QCOMPARE(history.size(), 2);
     QCOMPARE(history[0].toObject().value("content").toString(), QStringLiteral("cannot connect"));
-    QCOMPARE(history[0].toObject().value("attachment").toArray().first().toObject().value("url").toString(), picture);
+    QCOMPARE(history[0].toObject().value("attachment").toArray().first().toObject().value("url").toString(),
+             picture);
     QCOMPARE(history[1].toObject().value("from").toInt(), 2);
     QCOMPARE(call("GET", "/api/ticket/unread", {}, signedIn).data().value("num").toInt(), 0);
-    QCOMPARE(call("POST", "/api/ticket/reply", {{"tid", id}, {"content", "thanks"}, {"attachment", QJsonArray()}}, signedIn).code(), 200);
+    QCOMPARE(call("POST", "/api/ticket/reply",
+                  {{"tid", id}, {"content", "thanks"}, {"attachment", QJsonArray()}}, signedIn)
+                 .code(),
+             200);
     // Someone else's ticket stays closed to them.
-    QCOMPARE(call("GET", "/api/ticket/" + QString::number(id), {}, Options{.token = newAccount().token}).code(), 404);
+    QCOMPARE(
+        call("GET", "/api/ticket/" + QString::number(id), {}, Options{.token = newAccount().token}).code(),
+        404);
   }
 
   void invitationsEarnARewardOnce() {
@@ -697,15 +827,24 @@ class TestService : public QObject {
     QCOMPARE(ip.data().value("ip").toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(QString::fromUtf8(get(m_base + "/ip")), QStringLiteral("127.0.0.1"));
     QVERIFY(get(m_base + "/").contains("<html"));
-    QCOMPARE(call("POST", "/api/api_log", {{"apis", QJsonArray{"http://127.0.0.1:1"}}, {"user_ip", ""}, {"api_token", "wrong-token-0000"}}).code(),
-             403);
+    QCOMPARE(
+        call("POST", "/api/api_log",
+             {{"apis", QJsonArray{"http://127.0.0.1:1"}}, {"user_ip", ""}, {"api_token", "wrong-token-0000"}})
+            .code(),
+        403);
     QCOMPARE(call("POST", "/api/api_log",
-                  {{"apis", QJsonArray{"http://127.0.0.1:1"}}, {"user_ip", ""}, {"api_token", QString(deployment::kApiToken)}})
+                  {{"apis", QJsonArray{"http://127.0.0.1:1"}},
+                   {"user_ip", ""},
+                   {"api_token", QString(deployment::kApiToken)}})
                  .code(),
              200);
     QCOMPARE(call("POST", "/api/app_report").code(), 200);
     for (const char *doc : {"service_terms_content", "privacy_policy_content", "member_service_content"})
-      QVERIFY(call("GET", "/api/config_content", {}, Options{.query = {{"name", doc}}}).data().value("content").toString().contains("<"));
+      QVERIFY(call("GET", "/api/config_content", {}, Options{.query = {{"name", doc}}})
+                  .data()
+                  .value("content")
+                  .toString()
+                  .contains("<"));
 
     QCOMPARE(call("GET", "/api/app_version/latest").data().value("version_id").toInt(), 13);
     int rc = -1;
@@ -745,7 +884,8 @@ class TestService : public QObject {
   void refusesNonLoopbackAddressesUnlessAllowed() {
     QProcess p;
     QTemporaryDir dir;
-    p.start(qEnvironmentVariable("BREVANE_SERVICE"), {"--listen", "0.0.0.0:0", "--data", dir.path(), "--node-port-base", "0"});
+    p.start(qEnvironmentVariable("BREVANE_SERVICE"),
+            {"--listen", "0.0.0.0:0", "--data", dir.path(), "--node-port-base", "0"});
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardError().contains("--allow-remote"));
