@@ -15,7 +15,8 @@
 namespace {
 
 constexpr qint64 kCodeLifetime = 5 * 60;
-constexpr qint64 kCodeResendGap = 60;
+constexpr qint64 kCodeBurstWindow = 10 * 60;
+constexpr qint64 kCodeBurstLimit = 5;
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 constexpr int kInviteRewardHours = 24;
 
@@ -254,14 +255,16 @@ void AccountRoutes::install(ApiServer &server) {
     if (!forReset && known)
       refuse(409, QStringLiteral("该邮箱已被使用"), QStringLiteral("This email is already in use"));
     const QString purpose = forReset ? QStringLiteral("retrieve") : QStringLiteral("verify");
-    const qint64 last =
-        db.scalar(QStringLiteral(
-                      "SELECT COALESCE(MAX(created_at), 0) FROM email_codes WHERE email = ? AND purpose = ?"),
-                  {email, purpose})
+    // A resend replaces the earlier code; only a burst of requests for one address is refused.
+    const qint64 recent =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM email_codes WHERE email = ? AND created_at > ?"),
+                  {email, now() - kCodeBurstWindow})
             .toLongLong();
-    if (last + kCodeResendGap > now())
+    if (recent >= kCodeBurstLimit)
       refuse(429, QStringLiteral("发送过于频繁，请稍后再试"),
              QStringLiteral("Too many requests, please try again later"));
+    db.exec(QStringLiteral("UPDATE email_codes SET used = 1 WHERE email = ? AND purpose = ? AND used = 0"),
+            {email, purpose});
     const QString code = PasswordHasher::randomDigits(6);
     db.exec(QStringLiteral("INSERT INTO email_codes(email, code, purpose, created_at) VALUES(?, ?, ?, ?)"),
             {email, code, purpose, now()});

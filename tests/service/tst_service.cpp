@@ -368,6 +368,22 @@ class TestService : public QObject {
     QCOMPARE(call("POST", "/api/login", {{"account", email}, {"password", "Reset12345"}}).code(), 200);
   }
 
+  void aResentCodeReplacesTheEarlierOneAndBurstsAreRefused() {
+    const QString email = "resend@example.com";
+    const Options ask{.query = {{"email", email}, {"is_retrieve_password", "false"}}};
+    QCOMPARE(call("GET", "/api/email/code", {}, ask).code(), 200);
+    const QString first = codeFromOutbox(email);
+    QCOMPARE(call("GET", "/api/email/code", {}, ask).code(), 200);
+    const QString second = codeFromOutbox(email);
+    if (first != second)
+      QVERIFY(call("POST", "/api/verify_code", {{"email", email}, {"code", first}}).code() != 200);
+    QCOMPARE(call("POST", "/api/verify_code", {{"email", email}, {"code", second}}).code(), 200);
+    for (int i = 0; i < 3; ++i) QCOMPARE(call("GET", "/api/email/code", {}, ask).code(), 200);
+    const Reply burst = call("GET", "/api/email/code", {}, ask);
+    QCOMPARE(burst.code(), 429);
+    QVERIFY(burst.msg().contains("Too many"));
+  }
+
   void signedInEndpointsAnswer401WithoutToken_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("path");
