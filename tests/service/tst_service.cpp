@@ -766,6 +766,21 @@ class TestService : public QObject {
                                  .data();
     QCOMPARE(list.value("total").toInt(), 1);
     QCOMPARE(list.value("list").toArray().first().toObject().value("type").toString(), QStringLiteral("2"));
+    // Support can mark an order paid from the command line as well.
+    const QString second = call("POST", "/api/payment/pay/vipCard", {{"channel_id", 2}, {"vip_config_id", 1}}, signedIn)
+                               .data()
+                               .value("order_id")
+                               .toString();
+    int rc = -1;
+    admin({"mark-paid", second}, &rc);
+    QCOMPARE(rc, 0);
+    admin({"mark-paid", second}, &rc);
+    QCOMPARE(rc, 1);  // already paid
+    QCOMPARE(call("GET", "/api/payment/order/state", {}, Options{.token = a.token, .query = {{"id", second}}})
+                 .data()
+                 .value("state")
+                 .toInt(),
+             2);
     // Another account cannot read the order.
     QCOMPARE(call("GET", "/api/payment/order/state", {},
                   Options{.token = newAccount().token, .query = {{"id", orderId}}})
@@ -819,6 +834,8 @@ class TestService : public QObject {
                   {{"tid", id}, {"content", "thanks"}, {"attachment", QJsonArray()}}, signedIn)
                  .code(),
              200);
+    const Reply log = upload("/api/app_log/upload", "engine started\nconnected\n", a.token, "connect-log.log");
+    QCOMPARE(log.code(), 200);
     // Someone else's ticket stays closed to them.
     QCOMPARE(
         call("GET", "/api/ticket/" + QString::number(id), {}, Options{.token = newAccount().token}).code(),
