@@ -12,6 +12,7 @@
 #include "api_server.h"
 #include "database.h"
 #include "deployment.h"
+#include "device_routes.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void ContentRoutes::install(ApiServer &server) {
   server.api("GET", "/api/config", A::Public, [](ApiContext &ctx) -> QJsonValue {
     const QString base = ctx.env->baseUrl;
     return QJsonObject{{"ip_check_url", base + QStringLiteral("/ip-check")},
-                       {"max_device_num", 5},
+                       {"max_device_num", DeviceRoutes::kMaxDevices},
                        {"member_service_url", base + QStringLiteral("/member")},
                        {"online_service_url", base + QStringLiteral("/support")},
                        {"privacy_policy_url", base + QStringLiteral("/privacy")},
