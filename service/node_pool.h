@@ -28,6 +28,7 @@ class NodePool {
 
   QString m_program;
   int m_basePort;
+  bool m_stopping = false;
   QHash<qint64, int> m_ports;
   std::vector<std::pair<qint64, std::unique_ptr<QProcess>>> m_processes;
 };

@@ -1,6 +1,7 @@
 // The local service over loopback: transport (cipher, envelope, status rules), accounts, refusals of bad
 // input, uploads, nodes as real SOCKS5 servers, events, payments, tickets and the admin command line.
 #include <openssl/evp.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QEventLoop>
@@ -638,6 +639,28 @@ class TestService : public QObject {
     QCOMPARE(in, QByteArray("ping through the node"));
   }
 
+  void aNodeServerThatDiesComesBack() {
+    const int port = nodePort(301);
+    const QString pid = QString::number(m_service.processId());
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!children.open(QIODevice::ReadOnly)) QSKIP("this kernel does not list child processes");
+    qint64 victim = 0;
+    for (const QByteArray &child : children.readAll().split(' ')) {
+      QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child.trimmed())));
+      if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().split('\0').contains(QByteArray::number(port)))
+        victim = child.trimmed().toLongLong();
+    }
+    QVERIFY(victim > 0);
+    QVERIFY(::kill(pid_t(victim), SIGKILL) == 0);
+    const auto accepts = [port] {
+      QTcpSocket s;
+      s.connectToHost(QHostAddress::LocalHost, quint16(port));
+      return s.waitForConnected(200);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!accepts(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(accepts(), 8000);
+  }
+
   void nodeAccessFollowsMembershipAndReachability() {
     const Account a = newAccount();
     const Reply vipNode = call("GET", "/api/server/node/config", {},
@@ -767,10 +790,11 @@ class TestService : public QObject {
     QCOMPARE(list.value("total").toInt(), 1);
     QCOMPARE(list.value("list").toArray().first().toObject().value("type").toString(), QStringLiteral("2"));
     // Support can mark an order paid from the command line as well.
-    const QString second = call("POST", "/api/payment/pay/vipCard", {{"channel_id", 2}, {"vip_config_id", 1}}, signedIn)
-                               .data()
-                               .value("order_id")
-                               .toString();
+    const QString second =
+        call("POST", "/api/payment/pay/vipCard", {{"channel_id", 2}, {"vip_config_id", 1}}, signedIn)
+            .data()
+            .value("order_id")
+            .toString();
     int rc = -1;
     admin({"mark-paid", second}, &rc);
     QCOMPARE(rc, 0);
@@ -834,7 +858,8 @@ class TestService : public QObject {
                   {{"tid", id}, {"content", "thanks"}, {"attachment", QJsonArray()}}, signedIn)
                  .code(),
              200);
-    const Reply log = upload("/api/app_log/upload", "engine started\nconnected\n", a.token, "connect-log.log");
+    const Reply log =
+        upload("/api/app_log/upload", "engine started\nconnected\n", a.token, "connect-log.log");
     QCOMPARE(log.code(), 200);
     // Someone else's ticket stays closed to them.
     QCOMPARE(
