@@ -84,6 +84,7 @@ class SocksNode {
     if (!user.isEmpty()) args << QStringLiteral("-u") << user << QStringLiteral("-P") << password;
     m_process.setProgram(QStringLiteral("microsocks"));
     m_process.setArguments(args);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     m_started = m_process.waitForStarted(5000) && waitForPort(m_port);
