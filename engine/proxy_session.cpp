@@ -9,8 +9,9 @@
 #include "traffic_meter.h"
 
 namespace {
-constexpr qint64 kHighWater = 512 * 1024;
-constexpr qint64 kReadBuffer = 256 * 1024;
+constexpr qint64 kHighWater = 1024 * 1024;
+constexpr qint64 kReadBuffer = 1024 * 1024;
+constexpr qint64 kChunk = 256 * 1024;
 constexpr int kMaxHeader = 64 * 1024;
 
 void tune(QTcpSocket *s) {
@@ -448,7 +449,7 @@ void ProxySession::upstreamReady() {
 void ProxySession::pump(QTcpSocket *from, QTcpSocket *to, bool upward) {
   if (!from || !to || m_phase != Phase::Relay) return;
   while (from->bytesAvailable() > 0 && to->bytesToWrite() < kHighWater) {
-    const QByteArray chunk = from->read(64 * 1024);
+    const QByteArray chunk = from->read(kChunk);
     if (chunk.isEmpty()) break;
     if (upward) m_ctx.meter->addUp(chunk.size());
     else m_ctx.meter->addDown(chunk.size());
