@@ -311,6 +311,85 @@ class TstEngine : public QObject {
     QVERIFY(!again.waitForConnected(1000));
   }
 
+  // The desktop's proxy follows the engine and comes back to the user's own settings: on SIGTERM, and through
+  // "clear" after a crash. An engine being replaced leaves its successor's settings alone.
+  void systemProxy() {
+    QTemporaryDir bin, keys;
+    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/engine/fake_gsettings")),
+                        bin.filePath(QStringLiteral("gsettings"))));
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + savedPath);
+    qputenv("FAKE_GSETTINGS_DIR", keys.path().toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    auto key = [&](const QString &schema, const QString &name) {
+      QFile f(keys.filePath(schema + QLatin1Char(' ') + name));
+      return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+    auto setKey = [&](const QString &schema, const QString &name, const QByteArray &value) {
+      QFile f(keys.filePath(schema + QLatin1Char(' ') + name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(value + '\n');
+    };
+    const QString proxy = QStringLiteral("org.gnome.system.proxy");
+    const QString http = QStringLiteral("org.gnome.system.proxy.http");
+    setKey(proxy, QStringLiteral("mode"), "'auto'");
+    setKey(http, QStringLiteral("host"), "'corp.proxy'");
+    setKey(http, QStringLiteral("port"), "3128");
+    auto userSettings = [&] {
+      return key(proxy, QStringLiteral("mode")) == QLatin1String("'auto'") && key(http, QStringLiteral("host")) == QLatin1String("'corp.proxy'") &&
+             key(http, QStringLiteral("port")) == QLatin1String("3128");
+    };
+    auto pointsAt = [&](const EngineDir &dir) {
+      return key(proxy, QStringLiteral("mode")) == QLatin1String("'manual'") && key(http, QStringLiteral("host")) == QLatin1String("'127.0.0.1'") &&
+             key(http, QStringLiteral("port")) == QString::number(fixture::inboundPort(dir.logPath()));
+    };
+
+    {  // set while running, restored on SIGTERM
+      EngineDir dir;
+      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine engine(dir.dir.path());
+      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY2(pointsAt(dir), qPrintable(dir.log()));
+      QVERIFY(key(QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host")) == QLatin1String("'127.0.0.1'"));
+      engine.process.terminate();
+      QVERIFY(engine.process.waitForFinished(5000));
+      QCOMPARE(engine.process.exitCode(), 0);
+      QVERIFY(userSettings());
+    }
+    {  // a killed engine is repaired by "clear"
+      EngineDir dir;
+      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine engine(dir.dir.path());
+      QVERIFY(waitStarted(dir.controlPort));
+      engine.process.kill();
+      QVERIFY(engine.process.waitForFinished(5000));
+      QVERIFY(pointsAt(dir));
+      QProcess clear;
+      clear.start(enginePath(), {QStringLiteral("-S"), passPhrase(), QStringLiteral("clear")});
+      QVERIFY(clear.waitForFinished(10000));
+      QCOMPARE(clear.exitCode(), 0);
+      QVERIFY(userSettings());
+    }
+    {  // the old engine stops after its successor set the proxy
+      EngineDir first, second;
+      first.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      second.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine a(first.dir.path());
+      QVERIFY(waitStarted(first.controlPort));
+      RunningEngine b(second.dir.path());
+      QVERIFY(waitStarted(second.controlPort));
+      QVERIFY(pointsAt(second));
+      a.process.terminate();
+      QVERIFY(a.process.waitForFinished(5000));
+      QVERIFY(pointsAt(second));
+      b.process.terminate();
+      QVERIFY(b.process.waitForFinished(5000));
+      QVERIFY(userSettings());
+    }
+    qputenv("PATH", savedPath);
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+
   void inboundOnLoopbackOnly() {
     EngineDir dir;
     dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
