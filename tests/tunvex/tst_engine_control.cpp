@@ -113,6 +113,16 @@ class TstEngineControl : public QObject {
     QCOMPARE(waitTask(Sbox::serviceStarted()), false);
   }
 
+  void hostCleanUpEndsEngines() {
+    QVERIFY(Proc::killAllEmbeddedService());  // none running: still fine
+    fixture::SocksNode node;
+    waitTask(Sbox::startService(node.outbound(), true, QString(), QString()));
+    QVERIFY(waitStarted());
+    QVERIFY(Proc::killAllEmbeddedService());
+    QVERIFY(QTest::qWaitFor([] { return !waitTask(Sbox::serviceStarted()); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Sbox::getConnectLog().endsWith(QStringLiteral("engine stopped\n")); }, 5000));
+  }
+
   void locatorFailureEndsStart() {
     MethodChannel::removeMethodCallHandler(QStringLiteral("tunvex"));
     bool raised = false;
