@@ -110,6 +110,64 @@ class SocksNode {
   bool m_started = false;
 };
 
+// An HTTP proxy node that only tunnels (CONNECT), with an optional user name and password.
+class ConnectProxy : public QObject {
+ public:
+  explicit ConnectProxy(const QString &user = {}, const QString &password = {})
+      : m_expected(user.isEmpty() ? QByteArray() : "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()) {
+    QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket *client = m_server.nextPendingConnection()) {
+        client->setParent(this);
+        QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
+          QByteArray buffer = client->property("buffer").toByteArray() + client->readAll();
+          client->setProperty("buffer", buffer);
+          const qsizetype end = buffer.indexOf("\r\n\r\n");
+          if (end < 0) return;
+          QObject::disconnect(client, &QTcpSocket::readyRead, nullptr, nullptr);
+          const QList<QByteArray> lines = buffer.left(end).split('\n');
+          const QList<QByteArray> request = lines.value(0).trimmed().split(' ');
+          QByteArray authorization;
+          for (const QByteArray &l : lines) {
+            if (l.toLower().startsWith("proxy-authorization:")) authorization = l.mid(20).trimmed();
+          }
+          if (request.value(0) != "CONNECT" || authorization != m_expected) {
+            client->write("HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n");
+            client->disconnectFromHost();
+            return;
+          }
+          const QByteArray target = request.value(1);
+          auto *upstream = new QTcpSocket(client);
+          upstream->setProxy(QNetworkProxy::NoProxy);
+          QObject::connect(upstream, &QTcpSocket::connected, client, [client, upstream] {
+            client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+            QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] { upstream->write(client->readAll()); });
+            QObject::connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+            QObject::connect(upstream, &QTcpSocket::disconnected, client, [client, upstream] {
+              client->write(upstream->readAll());
+              client->disconnectFromHost();
+            });
+            QObject::connect(client, &QTcpSocket::disconnected, upstream, [upstream] { upstream->disconnectFromHost(); });
+          });
+          ++tunnels;
+          upstream->connectToHost(QString::fromLatin1(target.left(target.lastIndexOf(':'))), target.mid(target.lastIndexOf(':') + 1).toUShort());
+        });
+      }
+    });
+    m_server.listen(QHostAddress::LocalHost, 0);
+  }
+  quint16 port() const { return m_server.serverPort(); }
+  QString outbound(const QString &user = {}, const QString &password = {}) const {
+    QString text = QStringLiteral(R"({"type":"http","tag":"out_proxy","server":"127.0.0.1","server_port":%1)").arg(port());
+    if (!user.isEmpty()) text += QStringLiteral(R"(,"username":"%1","password":"%2")").arg(user, password);
+    return text + QLatin1Char('}');
+  }
+  int tunnels = 0;
+
+ private:
+  QByteArray m_expected;
+  QTcpServer m_server;
+};
+
 enum class Via { Socks5, HttpAbsolute, HttpConnect };
 
 struct FetchResult {
@@ -164,13 +222,6 @@ inline quint16 inboundPort(const QString &logPath) {
   quint16 port = 0;
   while (it.hasNext()) port = static_cast<quint16>(it.next().captured(1).toUInt());
   return port;
-}
-
-inline bool enginesRunning() {
-  QProcess p;
-  p.start(QStringLiteral("pidof"), {QStringLiteral("embedded_service")});
-  p.waitForFinished(3000);
-  return p.exitCode() == 0;
 }
 
 }  // namespace fixture

@@ -197,6 +197,8 @@ class TstEngine : public QObject {
       QTest::addRow("%s, rule to direct", name) << via << QStringLiteral("direct") << true;
       QTest::addRow("%s, first outbound: socks node", name) << via << QStringLiteral("proxy") << true;
       QTest::addRow("%s, socks node refuses the password", name) << via << QStringLiteral("proxy-bad-password") << false;
+      QTest::addRow("%s, first outbound: http node", name) << via << QStringLiteral("http") << true;
+      QTest::addRow("%s, http node refuses the password", name) << via << QStringLiteral("http-bad-password") << false;
     }
   }
 
@@ -211,7 +213,10 @@ class TstEngine : public QObject {
     const QString rules = route == QLatin1String("direct")
                               ? QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "port": [%1], "outbound": "out_direct"})").arg(server.port())
                               : QStringLiteral(R"({"ip_cidr": ["10.0.0.0/8"], "outbound": "out_direct"})");
-    dir.writeAll(node.outbound(QStringLiteral("brevane"), route == QLatin1String("proxy-bad-password") ? QStringLiteral("wrong") : QStringLiteral("node-pass")),
+    fixture::ConnectProxy httpNode(QStringLiteral("brevane"), QStringLiteral("node-pass"));
+    const QString password = route.endsWith(QLatin1String("bad-password")) ? QStringLiteral("wrong") : QStringLiteral("node-pass");
+    dir.writeAll(route.startsWith(QLatin1String("http")) ? httpNode.outbound(QStringLiteral("brevane"), password)
+                                                         : node.outbound(QStringLiteral("brevane"), password),
                  rules);
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
@@ -222,8 +227,11 @@ class TstEngine : public QObject {
     QCOMPARE(result.ok, reaches);
     if (reaches) QCOMPARE(result.body.size(), 300000);
     const QString log = dir.log();
-    QVERIFY2(log.contains(route == QLatin1String("direct") ? QStringLiteral("via direct[out_direct]") : QStringLiteral("via socks[out_proxy]")),
-             qPrintable(log));
+    const QString expectedOutbound = route == QLatin1String("direct") ? QStringLiteral("via direct[out_direct]")
+                                     : route.startsWith(QLatin1String("http")) ? QStringLiteral("via http[out_proxy]")
+                                                                               : QStringLiteral("via socks[out_proxy]");
+    QVERIFY2(log.contains(expectedOutbound), qPrintable(log));
+    if (route.startsWith(QLatin1String("http"))) QCOMPARE(httpNode.tunnels, reaches ? 1 : 0);
     if (reaches) {
       const ControlAnswer traffic = control(dir.controlPort, QStringLiteral("/traffic"), bearer());
       QVERIFY(traffic.body.value(QStringLiteral("down")).toInteger() >= 300000);
