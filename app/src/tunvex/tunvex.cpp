@@ -42,7 +42,11 @@ QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
   const auto header = Config::clashApiTrafficReqHeader();
   request.setRawHeader(header.first, header.second);
   request.setTransferTimeout(kControlTimeoutMs);
-  std::unique_ptr<QNetworkReply> reply(network().get(request));
+  // The coroutine resumes inside the reply's finished signal, where the reply must not be deleted outright.
+  struct DeleteLater {
+    void operator()(QObject *o) const { o->deleteLater(); }
+  };
+  std::unique_ptr<QNetworkReply, DeleteLater> reply(network().get(request));
   co_await qCoro(reply.get()).waitForFinished();
   if (reply->error() != QNetworkReply::NoError) co_return fallback;
   if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) co_return fallback;
