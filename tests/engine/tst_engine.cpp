@@ -239,6 +239,41 @@ class TstEngine : public QObject {
     }
   }
 
+  // Which outbound a rule picks; "@PORT@" is the server's port. What no rule takes goes to the node.
+  void rules_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("direct");
+    const QString direct = QStringLiteral(R"(, "outbound": "out_direct"})");
+    QTest::newRow("domain matches the name") << QStringLiteral(R"({"domain": ["localhost"])") + direct << QStringLiteral("localhost") << true;
+    QTest::newRow("domain is exact") << QStringLiteral(R"({"domain": ["host"])") + direct << QStringLiteral("localhost") << false;
+    QTest::newRow("domain and port both needed") << QStringLiteral(R"({"domain": ["localhost"], "port": [1])") + direct << QStringLiteral("localhost") << false;
+    QTest::newRow("port") << QStringLiteral(R"({"port": [@PORT@])") + direct << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("other port") << QStringLiteral(R"({"port": [1, 2])") + direct << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("ip_cidr") << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8"])") + direct << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("ip_cidr does not resolve names") << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8"])") + direct << QStringLiteral("localhost") << false;
+    QTest::newRow("resolve, then ip_cidr") << QStringLiteral(R"({"action": "resolve"}, {"ip_cidr": ["127.0.0.1/32"])") + direct
+                                           << QStringLiteral("localhost") << true;
+    QTest::newRow("first match wins") << QStringLiteral(R"({"port": [@PORT@], "outbound": "out_proxy"}, {"ip_cidr": ["127.0.0.1"])") + direct
+                                      << QStringLiteral("127.0.0.1") << false;
+  }
+
+  void rules() {
+    QFETCH(QString, rule);
+    QFETCH(QString, host);
+    QFETCH(bool, direct);
+    fixture::HttpServer server;
+    fixture::SocksNode node;
+    QVERIFY(node.started());
+    EngineDir dir;
+    dir.writeAll(node.outbound(), QString(rule).replace(QStringLiteral("@PORT@"), QString::number(server.port())));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    QVERIFY(fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), host, server.port(), QStringLiteral("/bytes/10")).ok);
+    const QString log = dir.log();
+    QVERIFY2(log.contains(direct ? QStringLiteral("via direct[out_direct]") : QStringLiteral("via socks[out_proxy]")), qPrintable(log));
+  }
+
   void namesGoToTheNode() {
     // A name the node resolves itself: the engine hands "localhost" to the proxy unresolved.
     fixture::HttpServer server;
