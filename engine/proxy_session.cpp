@@ -124,7 +124,6 @@ void ProxySession::parseSocksRequest() {
   else if (atyp == 0x04) length = 4 + 16 + 2;
   else if (atyp == 0x03) length = 4 + 1 + at(4) + 2;
   else {
-    m_phase = Phase::Done;
     fail(Failure::General, QStringLiteral("unsupported address type"));
     return;
   }
