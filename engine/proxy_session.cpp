@@ -453,6 +453,8 @@ void ProxySession::pump(QTcpSocket *from, QTcpSocket *to, bool upward) {
     if (upward) m_ctx.meter->addUp(chunk.size());
     else m_ctx.meter->addDown(chunk.size());
     to->write(chunk);
+    // Hand the bytes to the kernel now rather than on the next turn of the event loop.
+    to->flush();
   }
 }
 
