@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 
 #include "envs/startup.h"
+#include "tunvex/tunvex.h"
 
 int appMain(int argc, char **argv) {
   // Step 1: the toolkit binding. The tray needs QApplication rather than QGuiApplication.
@@ -13,6 +14,8 @@ int appMain(int argc, char **argv) {
 
   Startup::Options options;
   options.arguments = QCoreApplication::arguments();
+  // An engine left running by an earlier run (or a crash) is stopped before anything else starts.
+  Startup::setEngineCleanup([]() -> QCoro::Task<void> { co_await Tunvex::clean(); });
   Startup startup(options);
   QQmlApplicationEngine engine;
   // The clean-up of step 5 may wait on a child process; the sequence runs its own loop until it ends.
