@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <cstdio>
 
+#include "platform/window_manager.h"
+
 AppDelegate::AppDelegate(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) applicationDidBecomeActive();
@@ -12,16 +14,19 @@ AppDelegate::AppDelegate(Options options, QObject *parent) : QObject(parent), m_
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
 
+QWindow *AppDelegate::mainWindow() const {
+  if (QWindow *w = WindowManager::instance().window()) return w;
+  for (QWindow *w : QGuiApplication::topLevelWindows()) {
+    if (w->objectName() == QLatin1String("mainWindow")) return w;
+  }
+  return nullptr;
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
   QGuiApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
-  QWindow *first = nullptr;
-  for (QWindow *w : QGuiApplication::topLevelWindows()) {
-    if (w->objectName() == QLatin1String("mainWindow")) first = w;
-  }
-  if (!first && !QGuiApplication::topLevelWindows().isEmpty()) first = QGuiApplication::topLevelWindows().first();
-  if (!first) return;
-  m_mainWindow = first;
-  first->installEventFilter(this);
+  // The window does not exist yet when the program launches; watching the application catches its close
+  // button whenever the library creates it.
+  qGuiApp->installEventFilter(this);
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
@@ -37,13 +42,14 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
 }
 
 void AppDelegate::applicationDidBecomeActive() {
-  if (!m_mainWindow) return;
+  QWindow *main = mainWindow();
+  if (!main) return;
   // On Linux the tray menu's own pop-up activates the application too; that is no request for the window.
   const QWindow *focus = QGuiApplication::focusWindow();
-  if (focus && focus != m_mainWindow && (focus->flags() & Qt::Popup) == Qt::Popup) return;
-  m_mainWindow->show();
-  m_mainWindow->raise();
-  m_mainWindow->requestActivate();
+  if (focus && focus != main && (focus->flags() & Qt::Popup) == Qt::Popup) return;
+  main->show();
+  main->raise();
+  main->requestActivate();
 }
 
 void AppDelegate::applicationWillTerminate() { killAllEmbeddedService(); }
@@ -53,9 +59,9 @@ void AppDelegate::windowWillClose(QWindow *window) {
 }
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::Close && watched == m_mainWindow) {
+  if (event->type() == QEvent::Close && watched->isWindowType() && watched == mainWindow()) {
     event->ignore();
-    windowWillClose(m_mainWindow);
+    windowWillClose(static_cast<QWindow *>(watched));
     return true;
   }
   return QObject::eventFilter(watched, event);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWindow>
@@ -20,9 +19,11 @@ class AppDelegate : public QObject {
   explicit AppDelegate(Options options, QObject *parent = nullptr);
   AppDelegate() : AppDelegate(Options{}) {}
 
-  QWindow *mainWindow() const { return m_mainWindow; }
+  // The window the library handed to the window service, else the application's window named
+  // "mainWindow"; none before the UI exists.
+  QWindow *mainWindow() const;
 
-  // Keeps the application's first window as the main window: its close button hides it from now on.
+  // From now on the main window's close button hides it, and closing it leaves the application running.
   void applicationDidFinishLaunching();
   // Closing the last window leaves the application running (tray icon).
   static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
@@ -42,5 +43,4 @@ class AppDelegate : public QObject {
 
  private:
   Options m_options;
-  QPointer<QWindow> m_mainWindow;
 };

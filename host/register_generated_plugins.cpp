@@ -4,7 +4,6 @@
 
 #include "plugin_registry.h"
 #include "platform/connectivity.h"
-#include "platform/preferences.h"
 #include "tunvex_plugin.h"
 #include "ui/shell/tray_manager.h"
 
@@ -17,7 +16,9 @@ void RegisterGeneratedPlugins(PluginRegistry *registry) {
   registry->registerPlugin(QStringLiteral("CodeScannerPlugin"), {});
   registry->registerPlugin(QStringLiteral("AppDirectoriesPlugin"), {});
   registry->registerPlugin(QStringLiteral("ScreenInfoPlugin"), {});
-  registry->registerPlugin(QStringLiteral("PreferencesPlugin"), [] { Preferences::instance(); });
+  // The preferences file is named after the application, which is named only after the plug-ins are in:
+  // it opens on first use.
+  registry->registerPlugin(QStringLiteral("PreferencesPlugin"), {});
   registry->registerPlugin(QStringLiteral("TrayPlugin"), [] { TrayManager::instance(); });
   registry->registerPlugin(QStringLiteral("UrlOpenerPlugin"), {});
   registry->registerPlugin(QStringLiteral("WindowManagerPlugin"), {});

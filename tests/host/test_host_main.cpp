@@ -9,6 +9,7 @@
 
 #include "host_program.h"
 #include "platform/method_channel.h"
+#include "platform/window_manager.h"
 
 namespace {
 void say(const QString &line) {
@@ -18,21 +19,20 @@ void say(const QString &line) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  QApplication app(argc, argv);
   AppDelegate::Options options;
   options.killProgram = qEnvironmentVariable("BREVANE_TEST_KILL_PROGRAM");
   options.killArguments = {QStringLiteral("-TERM"), QStringLiteral("embedded_service")};
-  HostProgram host(options);
-  if (!host.launch()) {
-    say(QStringLiteral("second instance"));
-    return 0;
-  }
+  // As the program does: the host launches inside the application object's construction; a second
+  // instance never gets past it.
+  HostProgram::installAtStartup(options);
+  QApplication app(argc, argv);
+  HostProgram &host = *HostProgram::current();
   QRasterWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
   window.resize(320, 200);
   QObject::connect(&window, &QWindow::visibleChanged, [](bool v) { say(QStringLiteral("visible %1").arg(int(v))); });
   window.show();
-  host.windowReady();
+  WindowManager::instance().attach(&window);
 
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
   QObject::connect(&input, &QSocketNotifier::activated, [&] {

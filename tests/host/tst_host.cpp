@@ -74,8 +74,7 @@ class TstHost : public QObject {
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
     const QByteArray secondOut = second->readAllStandardOutput();
-    QVERIFY2(secondOut.contains("second instance"), secondOut.constData());
-    QVERIFY(!secondOut.contains("ready"));
+    QVERIFY2(!secondOut.contains("ready"), secondOut.constData());
     QVERIFY2(waitForLine(first.get(), "visible 1", &out), out.constData());
     // A second instance runs no clean-up of its own.
     QCOMPARE(killCalls(), QStringList{});

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/window_manager.h"
 #include "ui/shell/shell_state.h"
 
 ShellServices &ShellServices::instance() {
@@ -20,6 +21,12 @@ ShellServices &ShellServices::instance() {
     s.confirmNodeChange = []() -> QCoro::Task<bool> { co_return false; };
     s.newestVersionId = [] { return 0; };
     s.showMainWindow = [] {
+      if (QWindow *w = WindowManager::instance().window()) {
+        if (w->windowStates() & Qt::WindowMinimized) w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+        WindowManager::instance().show();
+        WindowManager::instance().focus();
+        return;
+      }
       for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() != QLatin1String("mainWindow")) continue;
         if (w->windowStates() & Qt::WindowMinimized) w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
