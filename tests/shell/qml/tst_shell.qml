@@ -137,6 +137,24 @@ Item {
             tryCompare(ShellFake, "modals", ["account"])
         }
 
+        // The announcement panel drops from the top to 70 below it, 984 from the left, and a tap outside closes it.
+        function test_notificationPopUp() {
+            const popup = findChild(shell, "notifyPopup")
+            compare(popup.opened, false)
+            mouseClick(findChild(shell, "notifyButton"))
+            tryCompare(popup, "opened", true)
+            compare(popup.x, 984)
+            tryCompare(popup, "y", 70)
+            compare(popup.width, 338)
+            compare(popup.height, 447)
+            compare(popup.dim, false)
+            mouseClick(shell, 600, 600)
+            tryCompare(popup, "visible", false)
+            // The tap only closed the panel.
+            compare(ShellFake.loginRequests, 0)
+            compare(ShellFake.routes, [])
+        }
+
         function test_trayMenuAfterFirstFrame() {
             // The first shell of the run set up the tray, not connected.
             compare(ShellFake.trayMenu, ["仪表盘", "连接", "-", "退出软件"])

@@ -7,6 +7,7 @@
 
 #include "platform/window_manager.h"
 #include "ui/shell/shell_state.h"
+#include "utils/ui_port.h"
 
 ShellServices &ShellServices::instance() {
   static ShellServices services = [] {
@@ -18,7 +19,10 @@ ShellServices &ShellServices::instance() {
     s.resetUser = []() -> QCoro::Task<void> { co_return; };
     s.logoutUser = [] {};
     s.checkFastestNode = [] {};
-    s.confirmNodeChange = []() -> QCoro::Task<bool> { co_return false; };
+    // The node screens register the dialog of this question; until then the generic confirmation asks.
+    s.confirmNodeChange = []() -> QCoro::Task<bool> {
+      co_return co_await UiPort::instance()->ask(QStringLiteral("changeNodeTip"), {});
+    };
     s.newestVersionId = [] { return 0; };
     s.showMainWindow = [] {
       if (QWindow *w = WindowManager::instance().window()) {
