@@ -71,6 +71,7 @@ void ShellFake::setState(const QVariantMap &m) {
   s.ticketNum = m.value("ticketNum", s.ticketNum).toInt();
   s.trafficList = m.value("trafficList").toList();
   s.connected = m.value("connected", s.connected).toBool();
+  s.switching = m.value("switching", s.switching).toBool();
   s.autoSelected = m.value("autoSelected", s.autoSelected).toBool();
   s.fastestCode = m.value("fastestCode").toString();
   s.fastestName = m.value("fastestName").toString();

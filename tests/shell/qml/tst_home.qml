@@ -54,6 +54,18 @@ Item {
             tryCompare(findChild(home, "connectLabel"), "text", "点击连接", 1000)
         }
 
+        // A connect started elsewhere (the tray) shows the loading look and takes no press.
+        function test_connectingFromElsewhere() {
+            ShellFake.token = true
+            ShellFake.setState({ signedIn: true, switching: true })
+            const control = findChild(home, "connectControl")
+            compare(findChild(home, "connectBusy").running, true)
+            compare(control.enabled, false)
+            ShellFake.setState({ signedIn: true, connected: true })
+            compare(control.enabled, true)
+            compare(findChild(home, "connectLabel").text, "点击断开")
+        }
+
         function test_pressWhileSignedOutOpensSignIn() {
             const control = findChild(home, "connectControl")
             mouseClick(control)

@@ -14,6 +14,8 @@ Rectangle {
     property int groupFilter: 0
 
     readonly property bool connected: ShellState.connected
+    // The loading look: this page's own attempt (with its 300 ms tail) or one started elsewhere.
+    readonly property bool busy: home.busy || ShellState.switching
 
     HomeController {
         id: home
@@ -75,8 +77,8 @@ Rectangle {
                     width: 180
                     height: 156
                     hoverEnabled: true
-                    enabled: !home.busy
-                    text: home.busy ? (page.connected ? qsTr("断开中…") : qsTr("正在连接…"))
+                    enabled: !page.busy
+                    text: page.busy ? (page.connected ? qsTr("断开中…") : qsTr("正在连接…"))
                                     : page.connected ? qsTr("点击断开") : qsTr("点击连接")
                     Accessible.role: Accessible.Button
                     Accessible.name: text
@@ -91,14 +93,14 @@ Rectangle {
                             Image {
                                 objectName: "triggerPicture"
                                 anchors.fill: parent
-                                visible: !home.busy
+                                visible: !page.busy
                                 source: page.connected ? "qrc:/assets/svg_pc/trigger_off.svg" : "qrc:/assets/svg_pc/trigger_on.svg"
                                 sourceSize: Qt.size(224, 224)
                                 scale: trigger.pressed ? 0.96 : trigger.hovered ? 1.03 : 1
                                 Behavior on scale { NumberAnimation { duration: 120 } }
                             }
                             Rectangle {
-                                visible: home.busy
+                                visible: page.busy
                                 anchors.centerIn: parent
                                 width: 96
                                 height: 96
@@ -111,7 +113,7 @@ Rectangle {
                                     anchors.centerIn: parent
                                     width: 56
                                     height: 56
-                                    running: home.busy
+                                    running: page.busy
                                     palette.dark: "#7B4DFF"
                                 }
                             }

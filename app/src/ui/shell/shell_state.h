@@ -23,6 +23,8 @@ class ShellState : public QObject {
   Q_PROPERTY(int ticketNum READ ticketNum NOTIFY changed)
   Q_PROPERTY(QVariantList trafficList READ trafficList NOTIFY changed)
   Q_PROPERTY(bool connected READ connected NOTIFY changed)
+  // A connect or disconnect is under way, whoever started it (home page, tray, node screens).
+  Q_PROPERTY(bool switching READ switching NOTIFY changed)
   Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed)
   Q_PROPERTY(QString fastestCode READ fastestCode NOTIFY changed)
   Q_PROPERTY(QString fastestName READ fastestName NOTIFY changed)
@@ -46,6 +48,7 @@ class ShellState : public QObject {
     int ticketNum = 0;
     QVariantList trafficList;  // maps with "report_date", "down_link", "up_link"
     bool connected = false;
+    bool switching = false;
     bool autoSelected = true;
     QString fastestCode;  // the fastest valid measurement of the whole catalogue; "" when none
     QString fastestName;
@@ -73,6 +76,7 @@ class ShellState : public QObject {
   int ticketNum() const { return m_s.ticketNum; }
   QVariantList trafficList() const { return m_s.trafficList; }
   bool connected() const { return m_s.connected; }
+  bool switching() const { return m_s.switching; }
   bool autoSelected() const { return m_s.autoSelected; }
   QString fastestCode() const { return m_s.fastestCode; }
   QString fastestName() const { return m_s.fastestName; }
