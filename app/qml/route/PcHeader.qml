@@ -80,11 +80,11 @@ Rectangle {
             Rectangle {
                 objectName: "notifyBadge"
                 visible: ShellState.showBadge
-                width: 10
-                height: 10
-                radius: 5
-                x: 8
-                y: 6
+                width: 8
+                height: 8
+                radius: 4
+                x: 9
+                y: 8
                 color: "#EA676A"
                 border.color: "white"
                 border.width: 1
