@@ -30,7 +30,7 @@ class LocalService {
       if (m.hasMatch()) {
         m_base = m.captured(1);
         // Keep reading its console so the pipe never fills.
-        QObject::connect(&m_process, &QProcess::readyRead, &m_process, [this] { m_process.readAll(); });
+        QObject::connect(&m_process, &QProcess::readyRead, &m_process, [this] { m_console += m_process.readAll(); });
         return true;
       }
     }
@@ -45,6 +45,8 @@ class LocalService {
   }
 
   QString base() const { return m_base; }
+  // What the service wrote on its console since it started listening.
+  QByteArray console() { return m_console + m_process.readAll(); }
 
   QString admin(const QStringList &args) const {
     QProcess p;
@@ -68,4 +70,5 @@ class LocalService {
   QTemporaryDir m_data;
   QProcess m_process;
   QString m_base;
+  QByteArray m_console;
 };
