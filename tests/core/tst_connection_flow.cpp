@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTranslator>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
 
@@ -307,6 +308,24 @@ class TstConnectionFlow : public QObject {
     // The next connect uses the chosen node without measuring.
     QCoro::waitFor(connectV(1));
     QCOMPARE(np()->connectNodeId(), 11);
+  }
+
+  // The controller's texts in the English catalogue.
+  void englishTexts() {
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/app_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
+    QSignalSpy upgrade(UiPort::instance(), &UiPort::upgradeRequested);
+    QCoro::waitFor(connectV(0));
+    FakeEngine::startedAt = -1;
+    QCoro::waitFor(connectV(1));
+    QCoro::waitFor(np()->setCheckNode(node(13, 2), QStringLiteral("JP"), 1));
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(toasts.size(), 2);
+    QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("There is no node available under the membership type."));
+    QCOMPARE(toasts.at(1).at(0).toString(), QStringLiteral("The engine did not start in time, please try again."));
+    QCOMPARE(upgrade.at(0).at(0).toString(), QStringLiteral("The current node requires VIP to select and use"));
   }
 
   void secondPassWaitsForTheRunningOne() {

@@ -1,3 +1,4 @@
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -7,7 +8,10 @@
 #include "platform/preferences.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "utils/check_token.h"
 #include "utils/connect_v.h"
+#include "utils/login_succ.h"
+#include "utils/ui_port.h"
 #include "fake_engine.h"
 #include "stand_in_server.h"
 
@@ -177,6 +181,65 @@ class TstSessionStore : public QObject {
     } else {
       QCOMPARE(got, dates);
     }
+  }
+
+  void checkToken_data() {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("logins");
+    QTest::addColumn<int>("routes");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("signed in, push") << "t" << "push" << 0 << 1 << false;
+    QTest::newRow("signed in, replace") << "t" << "replace" << 0 << 1 << true;
+    QTest::newRow("signed in, other type") << "t" << "open" << 0 << 0 << false;
+    QTest::newRow("signed out on the desktop") << "" << "replace" << 1 << 0 << false;
+  }
+  void checkToken() {
+    QFETCH(QString, token);
+    QFETCH(QString, type);
+    QFETCH(int, logins);
+    QFETCH(int, routes);
+    QFETCH(bool, replaced);
+    if (!token.isEmpty()) QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), token));
+    QSignalSpy login(UiPort::instance(), &UiPort::loginRequested);
+    QSignalSpy route(UiPort::instance(), &UiPort::routeRequested);
+    QCoro::waitFor(::checkToken(QStringLiteral("/order"), type));
+    QCOMPARE(login.size(), logins);
+    QCOMPARE(route.size(), routes);
+    if (routes) {
+      QCOMPARE(route.at(0).at(0).toString(), QStringLiteral("/order"));
+      QCOMPARE(route.at(0).at(2).toBool(), replaced);
+    }
+    // isLogin asks to sign in only when told to.
+    QCOMPARE(QCoro::waitFor(::isLogin(false)), !token.isEmpty());
+    QCOMPARE(login.size(), logins);
+  }
+
+  void updateAccount() {
+    const QString key = QStringLiteral("rememberAccounts");
+    Preferences::instance().setString(
+        key, QStringLiteral("[{\"digitalId\":\"1\",\"email\":\"\"},{\"digitalId\":\"10086\",\"email\":\"old@x.y\"}]"));
+    m_userStatus = 200;
+    QCoro::waitFor(store()->reset(QStringLiteral("session-3")));
+    QCoro::waitFor(::updateAccount(QStringLiteral("new@x.y"), QStringLiteral("newPass123")));
+    const QVariantList accounts = QJsonDocument::fromJson(Preferences::instance().getString(key).toUtf8()).toVariant().toList();
+    QCOMPARE(accounts.size(), 2);
+    QCOMPARE(accounts.at(1).toMap().value("email").toString(), QStringLiteral("new@x.y"));
+    QCOMPARE(accounts.at(0).toMap().value("email").toString(), QString());
+    QCOMPARE(QCoro::waitFor(CredentialStore::instance().read(savedAccountPasswordItem(QStringLiteral("10086")))),
+             QStringLiteral("newPass123"));
+    QCoro::waitFor(CredentialStore::instance().remove(savedAccountPasswordItem(QStringLiteral("10086"))));
+
+    // A user missing from the list: nothing changes.
+    const QString before = QStringLiteral("[{\"digitalId\":\"1\",\"email\":\"\"}]");
+    Preferences::instance().setString(key, before);
+    QCoro::waitFor(::updateAccount(QStringLiteral("other@x.y")));
+    QCOMPARE(Preferences::instance().getString(key), before);
+    // An unreadable list is left alone too.
+    Preferences::instance().setString(key, QStringLiteral("{oops"));
+    QCoro::waitFor(::updateAccount(QStringLiteral("other@x.y")));
+    QCOMPARE(Preferences::instance().getString(key), QStringLiteral("{oops"));
+    Preferences::instance().remove(key);
   }
 
   void logoutStopsTheTunnel() {
