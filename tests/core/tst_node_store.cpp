@@ -1,5 +1,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -7,6 +9,7 @@
 #include "api/api_state.h"
 #include "platform/preferences.h"
 #include "store/node_provider.h"
+#include "store/user_info_provider.h"
 #include "ui/app_loader_controller.h"
 #include "utils/ui_port.h"
 #include "fake_engine.h"
@@ -164,6 +167,42 @@ class TstNodeStore : public QObject {
     QFETCH(int, level);
     QFETCH(QString, name);
     QCOMPARE(np()->showVipTypeName(level), name);
+  }
+
+  // Screens read the stores' records field by field and call the operations from QML.
+  void qmlReadsTheStores() {
+    Preferences::instance().setString(QStringLiteral("node"), nodeText(12));
+    QCoro::waitFor(np()->init());
+    UserInfoProvider::instance()->setNotifyNmber(2);
+    UserInfoProvider::instance()->setAnnoSum(3);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQml
+      import Brevane
+      QtObject {
+        property int groups: NodeProvider.nodeList.length
+        property int firstNodeId: NodeProvider.nodeList[0].countries[0].nodes[0].id
+        property int checkId: NodeProvider.checkNode.id
+        property string checkCountry: NodeProvider.checkNode.country_code
+        property bool disconnected: NodeProvider.connectionState === NodeProvider.Disconnected
+        property int level: NodeProvider.signalLevel(150)
+        property string speedCountry: NodeProvider.minSpeedNode.countryCode
+        property bool badge: UserInfoProvider.showBadge
+        property var signedIn: undefined
+        Component.onCompleted: CoreActions.isLogin(false).then(function(v) { signedIn = v })
+      })", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("groups").toInt(), 2);
+    QCOMPARE(object->property("firstNodeId").toInt(), 11);
+    QCOMPARE(object->property("checkId").toInt(), 12);
+    QCOMPARE(object->property("checkCountry").toString(), QStringLiteral("JP"));
+    QVERIFY(object->property("disconnected").toBool());
+    QCOMPARE(object->property("level").toInt(), 3);
+    QVERIFY(object->property("badge").toBool());
+    QTRY_VERIFY(object->property("signedIn").isValid());
   }
 
   void leftoverConnectionIsReportedOnce_data() {
