@@ -215,13 +215,16 @@ class TstSessionStore : public QObject {
     QFETCH(bool, replaced);
     if (!token.isEmpty()) QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), token));
     QSignalSpy login(UiPort::instance(), &UiPort::loginRequested);
-    QSignalSpy route(UiPort::instance(), &UiPort::routeRequested);
+    QSignalSpy replace(UiPort::instance(), &UiPort::routeRequested);
+    QSignalSpy push(UiPort::instance(), &UiPort::pushRequested);
     QCoro::waitFor(::checkToken(QStringLiteral("/order"), type));
     QCOMPARE(login.size(), logins);
-    QCOMPARE(route.size(), routes);
+    QCOMPARE(replace.size() + push.size(), routes);
     if (routes) {
-      QCOMPARE(route.at(0).at(0).toString(), QStringLiteral("/order"));
-      QCOMPARE(route.at(0).at(2).toBool(), replaced);
+      QSignalSpy &used = replaced ? replace : push;
+      QCOMPARE(used.size(), 1);
+      QCOMPARE(used.at(0).at(0).toString(), QStringLiteral("/order"));
+      if (replaced) QVERIFY(used.at(0).at(2).toBool());
     }
     // isLogin asks to sign in only when told to.
     QCOMPARE(QCoro::waitFor(::isLogin(false)), !token.isEmpty());

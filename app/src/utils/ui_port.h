@@ -25,6 +25,8 @@ class UiPort : public QObject {
   void replace(const QString &route, const QVariantMap &extra = {}) {
     emit routeRequested(route, extra, true);
   }
+  // Opens `route` on top of the current one (go() starts a new stack at `route`).
+  void push(const QString &route, const QVariantMap &extra = {}) { emit pushRequested(route, extra); }
   void setTrayConnected(bool connected) { emit trayConnectedChanged(connected); }
   // The membership upgrade dialog, with the reason (a node the user's level may not use).
   void showUpgrade(const QString &text) { emit upgradeRequested(text); }
@@ -40,6 +42,7 @@ class UiPort : public QObject {
   void toastRequested(const QString &text);
   void loginRequested();
   void routeRequested(const QString &route, const QVariantMap &extra, bool replace);
+  void pushRequested(const QString &route, const QVariantMap &extra);
   void trayConnectedChanged(bool connected);
   void upgradeRequested(const QString &text);
   void noticeRequested(const QString &text, int durationMs);
