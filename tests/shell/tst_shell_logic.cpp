@@ -2,6 +2,8 @@
 #include <qcoro/qcorotimer.h>
 
 #include "fake_tray.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
 #include "ui/shell/announcement_poll.h"
 #include "ui/shell/home_controller.h"
 #include "ui/shell/shell_controller.h"
@@ -290,6 +292,42 @@ class TstShellLogic : public QObject {
     home.fastestRowPressed();
     QCOMPARE(m_confirmAsked, asked);
     QCOMPARE(m_fastest, selected);
+  }
+
+  // With the real operations: nobody signed in, so a press opens the sign-in dialog and nothing else
+  // happens; the control takes presses again afterwards.
+  void homePressSignedOutWithRealOperations() {
+    auto &s = ShellServices::instance();
+    s.isLogin = m_saved.isLogin;
+    s.connectV = m_saved.connectV;
+    ShellState::instance()->apply(ShellState::fromStores());
+    QVERIFY(!ShellState::instance()->signedIn());
+    QSignalSpy login(UiPort::instance(), &UiPort::loginRequested);
+    QSignalSpy tray(UiPort::instance(), &UiPort::trayConnectedChanged);
+    HomeController home;
+    home.start();
+    QTRY_COMPARE(login.size(), 1);
+    QTRY_VERIFY(!home.busy());
+    QCOMPARE(tray.size(), 0);
+    QVERIFY(!NodeProvider::instance()->isOn());
+
+    // The side menu's and the statistics card's checks ask the same session guard.
+    QSignalSpy modal(ShellController::instance(), &ShellController::modalRequested);
+    ShellController::instance()->accountPressed();
+    QTRY_COMPARE(login.size(), 2);
+    QCOMPARE(modal.size(), 0);
+  }
+
+  // The shell's state follows the session store: the announcement counters drive the badge.
+  void stateFollowsTheStores() {
+    auto *users = UserInfoProvider::instance();
+    users->setNotifyNmber(4);
+    QVERIFY(!ShellState::instance()->showBadge());
+    users->setAnnoSum(6);
+    QVERIFY(ShellState::instance()->showBadge());
+    users->setNotifyNmber(6);
+    QVERIFY(!ShellState::instance()->showBadge());
+    QCOMPARE(ShellState::instance()->trafficList().size(), users->internetTrafficList().size());
   }
 
   void updatePromptOncePerRun() {

@@ -226,7 +226,7 @@ Rectangle {
                     text: qsTr("更新")
                     Accessible.role: Accessible.Button
                     Accessible.name: text
-                    onClicked: PcModals.open("version", {})
+                    onClicked: PcModals.open("version", { versionData: AppVersionData.versionData })
                     background: Rectangle {
                         radius: 12
                         color: upgrade.pressed ? "#E6DDFF" : upgrade.hovered ? "#EFE9FF" : "#F4F0FF"

@@ -120,13 +120,17 @@ Item {
             compare(dot.visible, false)
         }
 
+        // The badge shows while the session store's announcement count differs from the number seen.
         function test_badgeFollowsTheCounts() {
             const badge = findChild(shell, "notifyBadge")
+            UserInfoProvider.setNotifyNmber(2)
             compare(badge.visible, false)
-            ShellFake.setState({ showBadge: true })
+            UserInfoProvider.setAnnoSum(3)
             compare(badge.visible, true)
-            ShellFake.setState({ showBadge: false })
+            UserInfoProvider.setNotifyNmber(3)
             compare(badge.visible, false)
+            UserInfoProvider.setAnnoSum(5)
+            compare(badge.visible, true)
         }
 
         function test_statisticsCardAccountButton() {

@@ -40,7 +40,8 @@ QCoro::Task<void> HomeController::fastestRowTask() {
   const ShellState *state = ShellState::instance();
   if (state->autoSelected()) co_return;
   if (state->connected()) {
-    if (!co_await ShellServices::instance().confirmNodeChange()) co_return;
+    const bool confirmed = co_await ShellServices::instance().confirmNodeChange();
+    if (!confirmed) co_return;
   }
   ShellServices::instance().checkFastestNode();
 }

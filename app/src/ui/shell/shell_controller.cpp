@@ -78,15 +78,19 @@ QCoro::Task<void> ShellController::menuItemClickTask(QString path) {
   }
 }
 
+// The awaited answer is kept in a variable first: GCC 12 miscompiles a co_await inside an if condition
+// whose coroutine resumes later.
 QCoro::Task<void> ShellController::menuStartedTask() {
-  if (co_await ShellServices::instance().isLogin())
+  const bool hasToken = co_await ShellServices::instance().isLogin();
+  if (hasToken)
     co_await ShellServices::instance().resetUser();
   else
     ShellServices::instance().logoutUser();
 }
 
 QCoro::Task<void> ShellController::accountPressedTask() {
-  if (co_await ShellServices::instance().isLogin())
+  const bool hasToken = co_await ShellServices::instance().isLogin();
+  if (hasToken)
     emit modalRequested(QStringLiteral("account"));
   else
     UiPort::instance()->openLogin();

@@ -5,25 +5,36 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "api/basic/help_article_api.h"
 #include "platform/window_manager.h"
-#include "ui/shell/shell_state.h"
+#include "store/app_version_data.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
+#include "utils/check_token.h"
+#include "utils/connect_v.h"
 #include "utils/ui_port.h"
 
 ShellServices &ShellServices::instance() {
   static ShellServices services = [] {
     ShellServices s;
-    s.isLogin = []() -> QCoro::Task<bool> { co_return false; };
-    s.connectV = [](int) -> QCoro::Task<void> { co_return; };
-    s.announcementCount = []() -> QCoro::Task<std::optional<int>> { co_return std::nullopt; };
-    s.setAnnoSum = [](int) {};
-    s.resetUser = []() -> QCoro::Task<void> { co_return; };
-    s.logoutUser = [] {};
-    s.checkFastestNode = [] {};
+    s.isLogin = []() -> QCoro::Task<bool> { co_return co_await ::isLogin(false); };
+    s.connectV = [](int vipType) -> QCoro::Task<void> { co_await ::connectV(vipType); };
+    s.announcementCount = []() -> QCoro::Task<std::optional<int>> {
+      const auto answer = co_await HelpArticleApi::getAnnoList();
+      if (!answer.ok()) co_return std::nullopt;
+      co_return int(answer.data.list.size());
+    };
+    s.setAnnoSum = [](int count) { UserInfoProvider::instance()->setAnnoSum(count); };
+    s.resetUser = []() -> QCoro::Task<void> { co_await UserInfoProvider::instance()->reset(); };
+    s.logoutUser = [] { UserInfoProvider::instance()->logout(); };
+    s.checkFastestNode = [] {
+      NodeProvider::instance()->selectAutomatic(UserInfoProvider::instance()->userInfo().vipType);
+    };
     // The node screens register the dialog of this question; until then the generic confirmation asks.
     s.confirmNodeChange = []() -> QCoro::Task<bool> {
       co_return co_await UiPort::instance()->ask(QStringLiteral("changeNodeTip"), {});
     };
-    s.newestVersionId = [] { return 0; };
+    s.newestVersionId = [] { return AppVersionData::instance()->versionData().versionId; };
     s.showMainWindow = [] {
       if (QWindow *w = WindowManager::instance().window()) {
         if (w->windowStates() & Qt::WindowMinimized) w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
@@ -49,4 +60,3 @@ ShellServices &ShellServices::instance() {
   return services;
 }
 
-void wireShellServices() {}

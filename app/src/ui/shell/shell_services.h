@@ -6,8 +6,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-// What the shell, the home page and the tray ask of the operations and stores below the UI. Each hook is
-// set once at start-up by wireShellServices(); tests replace single hooks with fakes and restore them.
+// What the shell, the home page and the tray ask of the operations and stores below the UI. Every hook starts
+// out as the real operation; tests replace single hooks with fakes and restore them.
 struct ShellServices {
   // A non-empty session token is stored (the session guard's check, without a dialog).
   std::function<QCoro::Task<bool>()> isLogin;
@@ -33,6 +33,3 @@ struct ShellServices {
 
   static ShellServices &instance();
 };
-
-// Connects every hook to the real stores and operations.
-void wireShellServices();

@@ -1,6 +1,41 @@
 #include "ui/shell/shell_state.h"
 
 #include "deployment.h"
+#include "store/node_provider.h"
+#include "store/speed_table.h"
+#include "store/user_info_provider.h"
+
+ShellState::ShellState(QObject *parent) : QObject(parent) {
+  m_s = fromStores();
+  auto follow = [this] { apply(fromStores()); };
+  connect(UserInfoProvider::instance(), &UserInfoProvider::changed, this, follow);
+  connect(NodeProvider::instance(), &NodeProvider::changed, this, follow);
+}
+
+ShellState::Snapshot ShellState::fromStores() {
+  const UserInfoProvider *users = UserInfoProvider::instance();
+  const NodeProvider *nodes = NodeProvider::instance();
+  const UserInfoType user = users->userInfo();
+  Snapshot s;
+  s.signedIn = users->isLogin();
+  s.vipType = user.vipType;
+  s.digitalId = user.digitalId;
+  s.expireDate = user.expireDate;
+  s.trafficUsageGb = user.trafficUsageGb;
+  s.trafficTotalGb = user.trafficTotalGb;
+  s.showBadge = users->showBadge();
+  s.ticketNum = users->ticketNum();
+  for (const TrafficStatTypeList &record : users->internetTrafficList()) s.trafficList << record.toOriginalMap();
+  s.connected = nodes->isOn();
+  s.switching = nodes->connectionState() == NodeProvider::Connecting ||
+                nodes->connectionState() == NodeProvider::Disconnecting;
+  s.autoSelected = nodes->checkNode().id == 0;
+  const NodeSpeedMapType fastest = nodes->minSpeedNode();
+  s.fastestCode = fastest.countryCode;
+  s.fastestName = fastest.countryName;
+  s.fastestSpeed = fastest.speed;
+  return s;
+}
 
 ShellState *ShellState::instance() {
   static ShellState *state = new ShellState();
@@ -12,13 +47,7 @@ ShellState *ShellState::create(QQmlEngine *, QJSEngine *) {
   return instance();
 }
 
-int ShellState::signalLevel(int speedMs) {
-  if (speedMs <= 0 || speedMs > 400) return 0;
-  if (speedMs <= 100) return 4;
-  if (speedMs <= 200) return 3;
-  if (speedMs <= 300) return 2;
-  return 1;
-}
+int ShellState::signalLevel(int speedMs) { return SpeedTable::signalLevel(speedMs); }
 
 void ShellState::apply(const Snapshot &s) {
   m_s = s;

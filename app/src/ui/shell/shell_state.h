@@ -5,9 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
-// What the shell, the home page and the tray show of the session and node stores, in one place: the stores
-// feed it (wireShellServices) and every shell view binds to it, so the views stay the same whatever the
-// stores look like, and screen tests can set a state directly.
+// What the shell, the home page and the tray show of the session and node stores, in one place: it follows
+// both stores and every shell view binds to it, so screen tests can set a state directly.
 class ShellState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -64,6 +63,8 @@ class ShellState : public QObject {
 
   const Snapshot &snapshot() const { return m_s; }
   void apply(const Snapshot &s);
+  // The state the session and node stores hold now.
+  static Snapshot fromStores();
 
   bool signedIn() const { return m_s.signedIn; }
   int vipType() const { return m_s.vipType; }
@@ -88,6 +89,6 @@ class ShellState : public QObject {
   void changed();
 
  private:
-  explicit ShellState(QObject *parent = nullptr) : QObject(parent) {}
+  explicit ShellState(QObject *parent = nullptr);
   Snapshot m_s;
 };
