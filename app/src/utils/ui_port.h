@@ -23,6 +23,10 @@ class UiPort : public QObject {
   void go(const QString &route, const QVariantMap &extra = {}) { emit routeRequested(route, extra, false); }
   void replace(const QString &route, const QVariantMap &extra = {}) { emit routeRequested(route, extra, true); }
   void setTrayConnected(bool connected) { emit trayConnectedChanged(connected); }
+  // The membership upgrade dialog, with the reason (a node the user's level may not use).
+  void showUpgrade(const QString &text) { emit upgradeRequested(text); }
+  // A short notice that stays `durationMs` (the server's forced disconnects).
+  void notice(const QString &text, int durationMs = 2000) { emit noticeRequested(text, durationMs); }
 
   // Asks the user; completes with the answer. `kind` names the dialog, `args` fills it.
   QCoro::Task<bool> ask(const QString &kind, const QVariantMap &args);
@@ -34,6 +38,8 @@ class UiPort : public QObject {
   void loginRequested();
   void routeRequested(const QString &route, const QVariantMap &extra, bool replace);
   void trayConnectedChanged(bool connected);
+  void upgradeRequested(const QString &text);
+  void noticeRequested(const QString &text, int durationMs);
   void questionAsked(int id, const QString &kind, const QVariantMap &args);
   void questionAnswered(int id, bool accepted);
 

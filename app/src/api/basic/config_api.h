@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+#include "api/model.h"
+#include "store/api_list_type.h"
+#include "store/config_type.h"
+
+class ConfigApi {
+ public:
+  static QCoro::Task<Model<ApiListType>> getApiList();
+  static QCoro::Task<Model<ConfigType>> getConfig(std::function<void(const ConfigType &)> callback200 = {});
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+#include "api/model.h"
+#include "store/version_type.h"
+
+class VersionApi {
+ public:
+  static QCoro::Task<Model<VersionType>> getVersion(std::function<void(const VersionType &)> callback200 = {});
+};

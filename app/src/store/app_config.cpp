@@ -1,0 +1,29 @@
+#include "store/app_config.h"
+
+#include "api/basic/config_api.h"
+
+AppConfig *AppConfig::instance() {
+  static AppConfig *store = new AppConfig();
+  return store;
+}
+
+AppConfig *AppConfig::create(QQmlEngine *, QJSEngine *) {
+  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  return instance();
+}
+
+void AppConfig::set(const ConfigType &config) {
+  m_config = config;
+  m_loaded = true;
+  emit changed();
+}
+
+void AppConfig::clear() {
+  m_config = {};
+  m_loaded = false;
+  emit changed();
+}
+
+QCoro::Task<void> getConfig() {
+  co_await ConfigApi::getConfig([](const ConfigType &config) { AppConfig::instance()->set(config); });
+}

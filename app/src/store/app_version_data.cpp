@@ -1,0 +1,25 @@
+#include "store/app_version_data.h"
+
+#include <QPointer>
+
+#include "api/basic/version_api.h"
+
+AppVersionData *AppVersionData::instance() {
+  static AppVersionData *store = new AppVersionData();
+  return store;
+}
+
+AppVersionData *AppVersionData::create(QQmlEngine *, QJSEngine *) {
+  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  return instance();
+}
+
+QCoro::Task<VersionType> AppVersionData::init() {
+  QPointer<AppVersionData> self(this);
+  m_versionData = VersionType::fromMap({});
+  co_await VersionApi::getVersion([self](const VersionType &version) {
+    if (self) self->m_versionData = version;
+  });
+  if (!self) co_return VersionType{};
+  co_return m_versionData;
+}
