@@ -1,0 +1,19 @@
+#include "ui/nodes/change_node_tip.h"
+
+#include <QCoreApplication>
+
+#include "ui/pc_modals.h"
+#include "utils/ui_port.h"
+
+QCoro::Task<bool> changeNodeTip() {
+  co_return co_await UiPort::instance()->ask(QString::fromLatin1(ChangeNodeTip::kKind), {});
+}
+
+namespace {
+// Questions of this kind get their own dialog instead of the generic confirmation.
+void registerChangeNodeTip() {
+  PcModals::registerDialog(QStringLiteral("question:") + QString::fromLatin1(ChangeNodeTip::kKind),
+                           {QStringLiteral("page/mode/ChangeNodeTip.qml"), 440, {}});
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(registerChangeNodeTip)
