@@ -64,9 +64,13 @@ QCoro::Task<void> ApiDetectController::checkApi() {
   for (const QString &address : Envs::apiEndpointList()) {
     std::optional<Model<QVariantMap>> answer;
     QString error;
+    bool timedOut = false;
     try {
       answer = co_await Deadline::within(PublicApi::getApi(address), probeLimit());
-      if (!answer) error = QStringLiteral("请求超时");
+      if (!answer) {
+        timedOut = true;
+        error = QStringLiteral("请求超时");
+      }
     } catch (const std::exception &e) {
       error = QString::fromUtf8(e.what());
     } catch (...) {
@@ -74,7 +78,7 @@ QCoro::Task<void> ApiDetectController::checkApi() {
     }
     if (!self) co_return;
     if (!error.isEmpty()) {
-      if (error == QLatin1String("请求超时")) {
+      if (timedOut) {
         Log::console(QStringLiteral("请求超时: ") + address);
       } else {
         Log::console(QStringLiteral("请求失败: ") + address + QStringLiteral(", 错误: ") + error);

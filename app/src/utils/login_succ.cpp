@@ -14,7 +14,8 @@
 #include "store/user_info_provider.h"
 
 QCoro::Task<void> loginSuccInit(QString token) {
-  co_await UserInfoProvider::instance()->reset(token);
+  const std::optional<QString> newToken = token;
+  co_await UserInfoProvider::instance()->reset(newToken);
   co_await NodeProvider::instance()->setNodeList(true);
   co_await getConfig();
 }

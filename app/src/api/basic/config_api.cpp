@@ -7,6 +7,7 @@ QCoro::Task<Model<ApiListType>> ConfigApi::getApiList() {
 }
 
 QCoro::Task<Model<ConfigType>> ConfigApi::getConfig(std::function<void(const ConfigType &)> callback200) {
-  co_return co_await Http::get(QStringLiteral("/api/config"), &ConfigType::fromMap,
-                               {.callback200 = std::move(callback200)});
+  HttpOptions<ConfigType> options;
+  options.callback200 = std::move(callback200);
+  co_return co_await Http::get(QStringLiteral("/api/config"), &ConfigType::fromMap, options);
 }

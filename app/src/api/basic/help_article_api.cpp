@@ -6,8 +6,8 @@ QCoro::Task<Model<PageModel<QVariantMap>>> HelpArticleApi::getAnnoList(
     std::function<void(const PageModel<QVariantMap> &)> callback200) {
   const Converter<PageModel<QVariantMap>> converter =
       PageModel<QVariantMap>::converter([](const QVariantMap &map) { return map; });
-  QueryParams query;
-  query.append({QStringLiteral("type"), QStringLiteral("2")});
-  co_return co_await Http::get(QStringLiteral("/api/article"), converter,
-                               {.queryParams = query, .callback200 = std::move(callback200)});
+  HttpOptions<PageModel<QVariantMap>> options;
+  options.queryParams.append({QStringLiteral("type"), QStringLiteral("2")});
+  options.callback200 = std::move(callback200);
+  co_return co_await Http::get(QStringLiteral("/api/article"), converter, options);
 }

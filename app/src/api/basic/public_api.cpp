@@ -4,6 +4,8 @@
 
 #include "api/http.h"
 
+// Options are built as named values: a braced temporary inside a co_await expression is destroyed twice
+// by GCC 12.
 namespace {
 QVariantMap asIs(const QVariantMap &map) { return map; }
 }  // namespace
@@ -17,10 +19,11 @@ QCoro::Task<Model<IpInfoType>> PublicApi::getIpInfo() {
 }
 
 QCoro::Task<Model<QVariantMap>> PublicApi::postApiLog(QStringList apis, QString userIp) {
-  const QVariantMap body{{QStringLiteral("apis"), apis},
-                         {QStringLiteral("user_ip"), userIp},
-                         {QStringLiteral("api_token"), QString::fromLatin1(deployment::kApiToken)}};
-  co_return co_await Http::post(QStringLiteral("/api/api_log"), &asIs, {.body = body});
+  HttpOptions<QVariantMap> options;
+  options.body = QVariantMap{{QStringLiteral("apis"), apis},
+                             {QStringLiteral("user_ip"), userIp},
+                             {QStringLiteral("api_token"), QString::fromLatin1(deployment::kApiToken)}};
+  co_return co_await Http::post(QStringLiteral("/api/api_log"), &asIs, options);
 }
 
 QCoro::Task<Model<Empty>> PublicApi::postInstallReport() {
@@ -28,6 +31,7 @@ QCoro::Task<Model<Empty>> PublicApi::postInstallReport() {
 }
 
 QCoro::Task<Model<PollEventType>> PublicApi::getPollEvent(std::function<void(const PollEventType &)> callback200) {
-  co_return co_await Http::get(QStringLiteral("/api/poll/event"), &PollEventType::fromMap,
-                               {.callback200 = std::move(callback200)});
+  HttpOptions<PollEventType> options;
+  options.callback200 = std::move(callback200);
+  co_return co_await Http::get(QStringLiteral("/api/poll/event"), &PollEventType::fromMap, options);
 }

@@ -3,9 +3,8 @@
 #include "api/http.h"
 
 QCoro::Task<Model<AppConfigContentType>> NodeConfigApi::getNodeConfig(int nodeId, QString region) {
-  QueryParams query;
-  query.append({QStringLiteral("id"), QString::number(nodeId)});
-  query.append({QStringLiteral("region"), region.toLower()});
-  co_return co_await Http::get(QStringLiteral("/api/server/node/config"), &AppConfigContentType::fromMap,
-                               {.queryParams = query});
+  HttpOptions<AppConfigContentType> options;
+  options.queryParams.append({QStringLiteral("id"), QString::number(nodeId)});
+  options.queryParams.append({QStringLiteral("region"), region.toLower()});
+  co_return co_await Http::get(QStringLiteral("/api/server/node/config"), &AppConfigContentType::fromMap, options);
 }
