@@ -105,6 +105,21 @@
     </message>
 </context>
 <context>
+    <name>NodeProvider</name>
+    <message>
+        <source>免费</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
+        <translation>The current node requires VIP to select and use</translation>
+    </message>
+    <message>
+        <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
+        <translation>The current node requires SVIP to select and use</translation>
+    </message>
+</context>
+<context>
     <name>NodeDialog</name>
     <message>
         <location filename="../qml/page/mode/NodeDialog.qml" line="11"/>

@@ -33,6 +33,29 @@ NodesTestSupport::NodesTestSupport(QObject *parent) : QObject(parent) {
   QFile file(QStringLiteral(NODES_FIXTURE_DIR "/catalogue.json"));
   file.open(QIODevice::ReadOnly);
   m_fixture = QJsonDocument::fromJson(file.readAll()).toVariant().toMap();
+  // Every node points at the loopback service itself, so the measurement the catalogue starts ends at
+  // once instead of waiting out refused connections.
+  QVariantMap tree = m_fixture.value(QStringLiteral("tree")).toMap();
+  QVariantList groups = tree.value(QStringLiteral("groups")).toList();
+  for (QVariant &g : groups) {
+    QVariantMap group = g.toMap();
+    QVariantList countries = group.value(QStringLiteral("countries")).toList();
+    for (QVariant &c : countries) {
+      QVariantMap country = c.toMap();
+      QVariantList nodes = country.value(QStringLiteral("nodes")).toList();
+      for (QVariant &n : nodes) {
+        QVariantMap node = n.toMap();
+        node.insert(QStringLiteral("port"), QString::number(m_service.serverPort()));
+        n = node;
+      }
+      country.insert(QStringLiteral("nodes"), nodes);
+      c = country;
+    }
+    group.insert(QStringLiteral("countries"), countries);
+    g = group;
+  }
+  tree.insert(QStringLiteral("groups"), groups);
+  m_fixture.insert(QStringLiteral("tree"), tree);
   ApiState::setActiveApi(m_service.base());
   EngineControl::setBackend(scriptedEngine());
   m_service.answer("/api/user/device/connect", ok(QVariant()));

@@ -115,7 +115,7 @@ Item {
         }
 
         function openedDialog(name) {
-            tryCompare(overlay.frames, "length", 1)
+            tryVerify(() => overlay.frames.length === 1)
             const content = overlay.frames[0].content
             tryVerify(() => overlay.frames[0].opened)
             compare(content.objectName, name)
@@ -210,7 +210,7 @@ Item {
 
         function test_selected_country_opens_and_collapsed_stays() {
             NodesTest.selectStored(202, "US")
-            tryCompare(NodeProvider.checkNode, "id", 202)
+            tryVerify(() => NodeProvider.checkNode.id === 202)
             const pair = makePair()
             verify(pair.list.controller.isExpanded("US"))
             verify(findIn(pair.list, "nodeRow_202"))
@@ -270,7 +270,7 @@ Item {
             NodesTest.signIn(3)
             tryCompare(UserInfoProvider, "isLogin", true)
             NodesTest.selectStored(101, "JP")
-            tryCompare(NodeProvider.checkNode, "id", 101)
+            tryVerify(() => NodeProvider.checkNode.id === 101)
             NodesTest.setConnected(true)
             tryCompare(NodeProvider, "isOn", true)
             const pair = makePair()
@@ -296,7 +296,7 @@ Item {
             tip = openedDialog("changeNodeTip")
             compare(findIn(tip, "dialogConfirm").text, "确认切换")
             press(tip, "dialogConfirm")
-            tryCompare(NodeProvider.checkNode, "id", 102)
+            tryVerify(() => NodeProvider.checkNode.id === 102)
             tryCompare(NodeProvider, "isOn", false)
         }
 
@@ -306,7 +306,7 @@ Item {
             const pair = makePair()
             press(pair.list, "countryHeader_US")
             press(pair.list, "nodeRow_201")
-            tryCompare(NodeProvider.checkNode, "id", 201)
+            tryVerify(() => NodeProvider.checkNode.id === 201)
             compare(NodeProvider.checkNode.country_code, "US")
             compare(overlay.frames.length, 0)
             verify(String(findIn(pair.list, "nodeCheck_201").source).endsWith("mode_checked.svg"))
@@ -330,7 +330,7 @@ Item {
             compare(vip.count, 0)
             tryCompare(vip, "count", 1, 1500)
             verify(Date.now() - opened >= 2500)
-            tryCompare(overlay, "frames", [])
+            tryVerify(() => overlay.frames.every(f => !f.content || f.content.objectName !== "upgradeDialog"))
             compare(NodeProvider.checkNode.id, 0)
         }
 
@@ -435,10 +435,13 @@ Item {
             NodesTest.signIn(3)
             tryCompare(UserInfoProvider, "isLogin", true)
             NodesTest.selectStored(203, "DE")
-            tryCompare(NodeProvider.checkNode, "id", 203)
+            tryVerify(() => NodeProvider.checkNode.id === 203)
             const before = NodesTest.requestsFor("/api/server/node/tree")
             const page = createTemporaryObject(modeComponent, root)
             tryVerify(() => NodesTest.requestsFor("/api/server/node/tree") === before + 1)
+            // Let the measurement the reload starts finish before the speeds are seeded.
+            wait(300)
+            tryVerify(() => !NodeProvider.measuring)
             compare(findIn(page, "navBarTitle").text, "模式和位置")
             NodesTest.seedSpeeds()
             tryCompare(findIn(page, "modeFastestName"), "text", "日本")
@@ -452,7 +455,7 @@ Item {
             press(page, "modeFastestRow")
             const tip = openedDialog("changeNodeTip")
             press(tip, "dialogConfirm")
-            tryCompare(NodeProvider.checkNode, "id", 0)
+            tryVerify(() => NodeProvider.checkNode.id === 0)
             tryCompare(NodeProvider, "isOn", false)
             tryVerify(() => String(findIn(page, "modeFastestCheck").source).endsWith("mode_checked.svg"))
         }

@@ -24,7 +24,6 @@ NodeDialog {
 
     onCancelled: ctl.cancel()
     onConfirmed: ctl.upgradeNow()
-    Component.onDestruction: ctl.cancel()
 
     // The countdown starts once the prompt is drawn and ends whenever it closes.
     Component.onCompleted: Qt.callLater(ctl.start)

@@ -6,7 +6,11 @@
 #include "utils/ui_port.h"
 
 QCoro::Task<bool> changeNodeTip() {
-  co_return co_await UiPort::instance()->ask(QString::fromLatin1(ChangeNodeTip::kKind), {});
+  // Named values: GCC 12 destroys braced temporaries inside a co_await expression twice.
+  const QString kind = QString::fromLatin1(ChangeNodeTip::kKind);
+  const QVariantMap args;
+  const bool confirmed = co_await UiPort::instance()->ask(kind, args);
+  co_return confirmed;
 }
 
 namespace {

@@ -15,7 +15,7 @@ void FilterNodeListController::load() { loadGroups(); }
 QCoro::Task<void> FilterNodeListController::loadGroups() {
   QPointer<FilterNodeListController> self(this);
   m_loading = true;
-  emit changed();
+  emit groupsChanged();
   const auto answer = co_await NodeApi::getGroupsList();
   if (!self) co_return;
   QVariantList groups{allTab()};
@@ -25,7 +25,7 @@ QCoro::Task<void> FilterNodeListController::loadGroups() {
   }
   m_groups = groups;
   m_loading = false;
-  emit changed();
+  emit groupsChanged();
 }
 
 void FilterNodeListController::pickType(int type) {

@@ -13,8 +13,8 @@ class FilterNodeListController : public QObject {
   Q_PROPERTY(int type READ type NOTIFY changed)
   Q_PROPERTY(int group READ group NOTIFY changed)
   // [{id, name}]; the "all" entry has id 0 and an empty name (the bar words it).
-  Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
-  Q_PROPERTY(bool loading READ loading NOTIFY changed)
+  Q_PROPERTY(QVariantList groups READ groups NOTIFY groupsChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY groupsChanged)
 
  public:
   explicit FilterNodeListController(QObject *parent = nullptr);
@@ -32,6 +32,8 @@ class FilterNodeListController : public QObject {
 
  signals:
   void changed();
+  // Only the group tabs; a pick must not rebuild them.
+  void groupsChanged();
   void picked(int type, int group);
 
  private:

@@ -50,5 +50,8 @@ QCoro::Task<void> ModeHeaderController::confirmNoticeTask(bool dontAskAgain) {
   np->setGlobalAgent(true);
   // The running tunnel was built for rule mode; connectV on a running tunnel takes it down, and the next
   // connect uses global mode.
-  if (np->isOn()) co_await connectV(UserInfoProvider::instance()->userInfo().vipType, true);
+  if (np->isOn()) {
+    const int vipType = UserInfoProvider::instance()->userInfo().vipType;
+    co_await connectV(vipType, true);
+  }
 }

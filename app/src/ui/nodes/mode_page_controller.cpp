@@ -22,6 +22,14 @@ void ModePageController::pressFastest() { pressFastestTask(); }
 QCoro::Task<void> ModePageController::pressFastestTask() {
   NodeProvider *np = NodeProvider::instance();
   if (np->checkNode().id == 0) co_return;
-  if (np->isOn() && !co_await changeNodeTip()) co_return;
-  co_await np->setCheckNode({}, QStringLiteral("CN"), UserInfoProvider::instance()->userInfo().vipType);
+  if (np->isOn()) {
+    const bool confirmed = co_await changeNodeTip();
+    if (!confirmed) co_return;
+  }
+  // "Automatic" is the empty node from China; named values because GCC 12 destroys braced temporaries
+  // inside a co_await expression twice.
+  const NodeListTypeGroupsCountriesNodes automatic;
+  const QString countryCode = QStringLiteral("CN");
+  const int vipType = UserInfoProvider::instance()->userInfo().vipType;
+  co_await np->setCheckNode(automatic, countryCode, vipType);
 }

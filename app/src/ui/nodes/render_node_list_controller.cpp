@@ -158,6 +158,10 @@ QCoro::Task<void> RenderNodeListController::selectNode(int countryIndex, int nod
   }
   NodeProvider *np = NodeProvider::instance();
   // The confirmed choice is made even when the list closed meanwhile: it belongs to the store, not to it.
-  if (np->isOn() && !co_await changeNodeTip()) co_return;
-  co_await np->setCheckNode(node, country.code, UserInfoProvider::instance()->userInfo().vipType);
+  if (np->isOn()) {
+    const bool confirmed = co_await changeNodeTip();
+    if (!confirmed) co_return;
+  }
+  const int vipType = UserInfoProvider::instance()->userInfo().vipType;
+  co_await np->setCheckNode(node, country.code, vipType);
 }
