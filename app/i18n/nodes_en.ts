@@ -78,7 +78,7 @@
         <translation>Auto-select Route</translation>
     </message>
     <message>
-        <location filename="../qml/page/mode/Mode.qml" line="131"/>
+        <location filename="../qml/page/mode/Mode.qml" line="138"/>
         <source>信号强度 %1</source>
         <translation>Signal strength %1</translation>
     </message>
@@ -105,21 +105,6 @@
     </message>
 </context>
 <context>
-    <name>NodeProvider</name>
-    <message>
-        <source>免费</source>
-        <translation>Free</translation>
-    </message>
-    <message>
-        <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
-        <translation>The current node requires VIP to select and use</translation>
-    </message>
-    <message>
-        <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
-        <translation>The current node requires SVIP to select and use</translation>
-    </message>
-</context>
-<context>
     <name>NodeDialog</name>
     <message>
         <location filename="../qml/page/mode/NodeDialog.qml" line="11"/>
@@ -132,9 +117,24 @@
         <translation>Confirm</translation>
     </message>
     <message>
-        <location filename="../qml/page/mode/NodeDialog.qml" line="38"/>
+        <location filename="../qml/page/mode/NodeDialog.qml" line="48"/>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>NodeProvider</name>
+    <message>
+        <source>免费</source>
+        <translation type="vanished">Free</translation>
+    </message>
+    <message>
+        <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
+        <translation type="vanished">The current node requires VIP to select and use</translation>
+    </message>
+    <message>
+        <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
+        <translation type="vanished">The current node requires SVIP to select and use</translation>
     </message>
 </context>
 <context>
@@ -196,7 +196,7 @@
         <translation>Upgrade Now</translation>
     </message>
     <message>
-        <location filename="../qml/page/mode/UpgradeDialog.qml" line="60"/>
+        <location filename="../qml/page/mode/UpgradeDialog.qml" line="59"/>
         <source>%1秒后自动跳转</source>
         <translation>Automatically jump after %1 seconds.</translation>
     </message>

@@ -108,6 +108,8 @@ Item {
         }
 
         function press(container, name) {
+            // Positioners place new rows when the scene is next polished.
+            wait(30)
             const item = findIn(container, name)
             verify(item, name)
             mouseClick(item)
@@ -224,10 +226,11 @@ Item {
             press(pair.list, "countryHeader_JP")
             verify(findIn(pair.list, "nodeRow_101"))
             press(pair.list, "countryHeader_JP")
-            verify(!findIn(pair.list, "nodeRow_101"))
+            verify(!findIn(pair.list, "countryNodes_JP").visible)
             press(pair.filter, "typeTab_2")
             verify(!pair.list.controller.isExpanded("JP"))
-            verify(!findIn(pair.list, "nodeRow_102"))
+            verify(!findIn(pair.list, "countryNodes_JP").visible)
+            verify(findIn(pair.list, "countryNodes_US").visible)
             verify(findIn(pair.list, "nodeRow_202"))
         }
 

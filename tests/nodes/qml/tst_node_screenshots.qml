@@ -45,6 +45,14 @@ Item {
             return null
         }
 
+        function click(container, name) {
+            // Positioners place new rows when the scene is next polished.
+            wait(30)
+            const item = findIn(container, name)
+            verify(item, name)
+            mouseClick(item)
+        }
+
         function shoot(name) {
             wait(450)
             verify(NodesTest.grabWindow(root, name + "_" + (LocaleProvider.languageZh ? "zh" : "en")))
@@ -75,24 +83,24 @@ Item {
             NodesTest.seedSpeeds()
             const list = findIn(page, "modeNodeList")
             tryVerify(() => list.controller.countries.length > 0)
-            mouseClick(findIn(list, "countryHeader_JP"))
-            mouseClick(findIn(list, "nodeFavourite_101"))
+            click(list, "countryHeader_JP")
+            click(list, "nodeFavourite_101")
             shoot("mode_catalogue")
 
-            mouseClick(findIn(page, "modeGlobal"))
+            click(page, "modeGlobal")
             tryVerify(() => overlay.frames.length === 1)
-            mouseClick(findIn(overlay.frames[0].content, "dontAskAgain"))
+            click(overlay.frames[0].content, "dontAskAgain")
             shoot("mode_notice")
             closeDialogs()
 
-            mouseClick(findIn(list, "nodeRow_102"))
+            click(list, "nodeRow_102")
             tryVerify(() => overlay.frames.length === 1)
             shoot("mode_upgrade")
             closeDialogs()
 
             NodesTest.setConnected(true)
             tryCompare(NodeProvider, "isOn", true)
-            mouseClick(findIn(list, "nodeRow_101"))
+            click(list, "nodeRow_101")
             tryVerify(() => overlay.frames.length === 1)
             shoot("mode_change_node")
             closeDialogs()

@@ -77,6 +77,13 @@ Rectangle {
                             objectName: "modeFastestFlag"
                             anchors.fill: parent
                             code: fastest.record.countryCode
+                            Accessible.name: fastest.record.countryName
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 4
+                            color: "transparent"
+                            border.color: "#1A000000"
                         }
                     }
                     Column {

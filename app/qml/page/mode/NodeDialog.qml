@@ -21,10 +21,20 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 96
+        radius: 20
         gradient: Gradient {
-            GradientStop { position: 0; color: "#1FA47FFF" }
+            GradientStop { position: 0; color: "#24A47FFF" }
             GradientStop { position: 1; color: "#00A47FFF" }
         }
+    }
+
+    // Keeps the dialog apart from a white page when it is shown over a transparent barrier.
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: "transparent"
+        border.width: 1
+        border.color: "#E3DAFF"
     }
 
     DFIconButton {
