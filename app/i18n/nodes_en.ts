@@ -125,16 +125,19 @@
 <context>
     <name>NodeProvider</name>
     <message>
+        <location filename="../src/store/node_provider.cpp" line="297"/>
         <source>免费</source>
-        <translation type="vanished">Free</translation>
+        <translation>Free</translation>
     </message>
     <message>
+        <location filename="../src/store/node_provider.cpp" line="191"/>
         <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
-        <translation type="vanished">The current node requires VIP to select and use</translation>
+        <translation>The current node requires VIP to select and use</translation>
     </message>
     <message>
+        <location filename="../src/store/node_provider.cpp" line="192"/>
         <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
-        <translation type="vanished">The current node requires SVIP to select and use</translation>
+        <translation>The current node requires SVIP to select and use</translation>
     </message>
 </context>
 <context>
