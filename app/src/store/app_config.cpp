@@ -25,5 +25,9 @@ void AppConfig::clear() {
 }
 
 QCoro::Task<void> getConfig() {
-  co_await ConfigApi::getConfig([](const ConfigType &config) { AppConfig::instance()->set(config); });
+  // A named callback: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+  const std::function<void(const ConfigType &)> store = [](const ConfigType &config) {
+    AppConfig::instance()->set(config);
+  };
+  co_await ConfigApi::getConfig(store);
 }

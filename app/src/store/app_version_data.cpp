@@ -17,9 +17,11 @@ AppVersionData *AppVersionData::create(QQmlEngine *, QJSEngine *) {
 QCoro::Task<VersionType> AppVersionData::init() {
   QPointer<AppVersionData> self(this);
   m_versionData = VersionType::fromMap({});
-  co_await VersionApi::getVersion([self](const VersionType &version) {
+  // Callbacks are named values: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+  const std::function<void(const VersionType &)> keep = [self](const VersionType &version) {
     if (self) self->m_versionData = version;
-  });
+  };
+  co_await VersionApi::getVersion(keep);
   if (!self) co_return VersionType{};
   co_return m_versionData;
 }

@@ -136,11 +136,13 @@ void UserInfoProvider::closeTicketNumberTimer() {
 QCoro::Task<void> UserInfoProvider::pollTicketNumber() {
   QPointer<UserInfoProvider> self(this);
   try {
-    co_await FeedbackApi::getTicketNum([self](const TicketNumType &answer) {
+    // A named callback: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+    const std::function<void(const TicketNumType &)> compare = [self](const TicketNumType &answer) {
       if (!self || answer.num == self->m_ticketNum) return;
       self->m_ticketNum = answer.num;
       emit self->changed();
-    });
+    };
+    co_await FeedbackApi::getTicketNum(compare);
   } catch (const std::exception &e) {
     Log::console(QStringLiteral("获取工单数量失败: ") + QString::fromUtf8(e.what()));
   } catch (...) {

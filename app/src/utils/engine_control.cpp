@@ -1,22 +1,23 @@
 #include "utils/engine_control.h"
 
-#include <stdexcept>
+#include "sbox/sbox.h"
 
 namespace {
 
-// Until the engine facade is part of the library there is nothing to start.
-QCoro::Task<void> unavailableStart(QString, bool, QString, QString) {
-  throw std::runtime_error("embedded_service is not available");
-  co_return;
+QCoro::Task<void> sboxStart(QString outbound, bool globalAgent, QString countryCode, QString rulesetPrefix) {
+  co_await Sbox::startService(outbound, globalAgent, countryCode, rulesetPrefix);
 }
-QCoro::Task<void> unavailableStop() { co_return; }
-QCoro::Task<bool> unavailableStarted() { co_return false; }
-QCoro::Task<EngineTraffic> unavailableLinks() { co_return EngineTraffic{}; }
+QCoro::Task<void> sboxStop() { co_await Sbox::stopService(); }
+QCoro::Task<bool> sboxStarted() { co_return co_await Sbox::serviceStarted(); }
+QCoro::Task<EngineTraffic> sboxLinks() {
+  const SboxLink link = co_await Sbox::links();
+  co_return EngineTraffic{link.up, link.down};
+}
 
 }  // namespace
 
 EngineControl::Backend EngineControl::defaultBackend() {
-  return Backend{&unavailableStart, &unavailableStop, &unavailableStarted, &unavailableLinks};
+  return Backend{&sboxStart, &sboxStop, &sboxStarted, &sboxLinks};
 }
 
 EngineControl::Backend &EngineControl::current() {

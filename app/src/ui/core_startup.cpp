@@ -1,0 +1,26 @@
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "ui/api_detect_controller.h"
+#include "ui/app_loader_controller.h"
+#include "ui/df_toast.h"
+#include "ui/startup_flow.h"
+#include "utils/ui_port.h"
+
+// Hands the start-up screens their logic and the server's notices to the toast. Each screen owns its
+// controller, so closing the screen ends what its controller still waits for.
+static void wireCoreLogic() {
+  StartupFlow::setApiDetectHandler([](QObject *screen) {
+    auto *controller = new ApiDetectController(screen);
+    controller->start();
+  });
+  StartupFlow::setAppLoaderHandler([](QObject *screen) {
+    auto *controller = new AppLoaderController(screen);
+    controller->start();
+  });
+  QObject::connect(UiPort::instance(), &UiPort::noticeRequested, UiPort::instance(),
+                   [](const QString &text, int durationMs) {
+                     DFToast::instance()->showText(text, std::max(1, durationMs / 1000));
+                   });
+}
+Q_COREAPP_STARTUP_FUNCTION(wireCoreLogic)
