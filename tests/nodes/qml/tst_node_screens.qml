@@ -208,6 +208,10 @@ Item {
             compare(findAll(findIn(pair.list, "nodeRow_102"), "nodeTag").length, 0)
             compare(findIn(row, "nodeBadge_101").text, data.badge)
             compare(findIn(pair.list, "nodeBadge_102").text, "VIP")
+            // A language change rewords the rows on screen; the open section stays open.
+            LocaleProvider.setLocale(data.lang === "zh" ? "en-US" : "zh")
+            wait(30)
+            compare(findIn(pair.list, "nodeBadge_101").text, data.lang === "zh" ? "Free" : "免费")
         }
 
         function test_selected_country_opens_and_collapsed_stays() {

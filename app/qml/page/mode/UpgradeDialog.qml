@@ -30,7 +30,7 @@ NodeDialog {
     Connections {
         target: prompt.modal
         ignoreUnknownSignals: true
-        function onClosed() { ctl.cancel() }
+        function onClosed() { ctl.stop() }
     }
 
     Image {

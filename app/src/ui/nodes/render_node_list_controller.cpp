@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "store/locale_provider.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/nodes/change_node_tip.h"
@@ -15,6 +16,12 @@ RenderNodeListController::RenderNodeListController(QObject *parent) : QObject(pa
   connect(UserInfoProvider::instance(), &UserInfoProvider::changed, this, [this] {
     ++m_revision;
     emit revisionChanged();
+  });
+  // Badges and speed texts are worded here, so a language change redraws them.
+  connect(LocaleProvider::instance(), &LocaleProvider::changed, this, [this] {
+    ++m_revision;
+    emit revisionChanged();
+    emit countriesChanged();
   });
   refilter();
 }

@@ -24,6 +24,8 @@ class UpgradeDialogController : public QObject {
 
   // Starts the countdown; called once the prompt is first drawn.
   Q_INVOKABLE void start();
+  // Stops the countdown without closing (the prompt closed by other means).
+  Q_INVOKABLE void stop();
   Q_INVOKABLE void cancel();
   Q_INVOKABLE void upgradeNow();
   // Opens the membership plans.
@@ -46,7 +48,6 @@ class UpgradeDialogController : public QObject {
 
  private:
   void tick();
-  void stop();
 
   QTimer m_timer;
   int m_countdown = 2;
