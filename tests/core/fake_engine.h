@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <QStringList>
-#include <qcoro/qcorotask.h>
 #include <stdexcept>
 
 #include "utils/engine_control.h"

@@ -9,13 +9,16 @@
 // The real local service on a free loopback port with a temporary data folder, and its admin command line.
 class LocalService {
  public:
-  static QString binary() { return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("brevane-service")); }
+  static QString binary() {
+    return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("brevane-service"));
+  }
 
   bool start() {
     if (!QFile::exists(binary()) || !m_data.isValid()) return false;
     m_process.setProgram(binary());
-    m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--node-port-base"),
-                            QStringLiteral("0"), QStringLiteral("--data"), m_data.path()});
+    m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                            QStringLiteral("--node-port-base"), QStringLiteral("0"), QStringLiteral("--data"),
+                            m_data.path()});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(5000)) return false;
@@ -30,7 +33,8 @@ class LocalService {
       if (m.hasMatch()) {
         m_base = m.captured(1);
         // Keep reading its console so the pipe never fills.
-        QObject::connect(&m_process, &QProcess::readyRead, &m_process, [this] { m_console += m_process.readAll(); });
+        QObject::connect(&m_process, &QProcess::readyRead, &m_process,
+                         [this] { m_console += m_process.readAll(); });
         return true;
       }
     }
@@ -59,7 +63,8 @@ class LocalService {
   QStringList requestPaths(int count = 500) const {
     QStringList paths;
     static const QRegularExpression path(QStringLiteral("\\s(GET|POST|PUT|DELETE)\\s+(/\\S*)"));
-    for (const QString &line : admin({QStringLiteral("requests"), QString::number(count)}).split(QLatin1Char('\n'))) {
+    for (const QString &line :
+         admin({QStringLiteral("requests"), QString::number(count)}).split(QLatin1Char('\n'))) {
       const auto m = path.match(line);
       if (m.hasMatch()) paths << m.captured(2).section(QLatin1Char('?'), 0, 0);
     }

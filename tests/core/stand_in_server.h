@@ -58,7 +58,9 @@ class StandInServer : public QObject {
   int count(const QString &path) const { return static_cast<int>(requestsTo(path).size()); }
   void clearRequests() { m_requests.clear(); }
 
-  static StandInReply json(const QByteArray &body, int status = 200) { return StandInReply{status, body, false}; }
+  static StandInReply json(const QByteArray &body, int status = 200) {
+    return StandInReply{status, body, false};
+  }
 
  private:
   void readFrom(QTcpSocket *s) {
@@ -77,7 +79,8 @@ class StandInServer : public QObject {
       req.query = q < 0 ? QByteArray() : target.mid(q + 1);
       for (int i = 1; i < lines.size(); ++i) {
         const int colon = lines[i].indexOf(':');
-        if (colon > 0) req.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0)
+          req.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
       }
       const int length = req.headers.value("content-length", "0").toInt();
       if (buf.size() < headerEnd + 4 + length) return;
@@ -88,7 +91,8 @@ class StandInServer : public QObject {
       const StandInReply reply = m_handler ? m_handler(req) : StandInReply{};
       if (reply.hold) continue;
       QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-      out += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+      out += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+             "\r\n\r\n";
       out += reply.body;
       s->write(out);
     }

@@ -1,19 +1,20 @@
+#include <deployment.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
-#include <deployment.h>
 #include <memory>
 
 #include "api/api_state.h"
 #include "envs/envs.h"
 #include "platform/connectivity.h"
 #include "platform/preferences.h"
+#include "request_body.h"
+#include "stand_in_server.h"
 #include "ui/api_detect_controller.h"
 #include "utils/ui_port.h"
-#include "stand_in_server.h"
-#include "request_body.h"
 
 // Endpoint detection against real HTTP servers on loopback: one that never answers, one that answers with
 // an undecodable body, and working ones.
@@ -25,10 +26,12 @@ class TstApiDetect : public QObject {
     s.setHandler([apiList](const StandInRequest &r) {
       if (r.path == "/api/config/api_list") {
         QJsonObject data{{"list", QJsonArray::fromStringList(apiList)}};
-        return StandInServer::json(QJsonDocument(QJsonObject{{"code", 200}, {"msg", ""}, {"data", data}}).toJson());
+        return StandInServer::json(
+            QJsonDocument(QJsonObject{{"code", 200}, {"msg", ""}, {"data", data}}).toJson());
       }
       if (r.path == "/api/ip_info") {
-        return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"country\":\"JP\",\"ip\":\"203.0.113.9\"}}");
+        return StandInServer::json(
+            "{\"code\":200,\"msg\":\"\",\"data\":{\"country\":\"JP\",\"ip\":\"203.0.113.9\"}}");
       }
       return StandInServer::json("{\"code\":200,\"msg\":\"ok\",\"data\":{}}");
     });
@@ -78,7 +81,8 @@ class TstApiDetect : public QObject {
     QCOMPARE(report.value("user_ip").toString(), ApiState::clientIp());
     QCOMPARE(report.value("api_token").toString(), QString::fromLatin1(deployment::kApiToken));
     // The service's address list replaces the stored one.
-    QCOMPARE(Preferences::instance().getStringList(QStringLiteral("api_list")), (QStringList{x.base(), y.base()}));
+    QCOMPARE(Preferences::instance().getStringList(QStringLiteral("api_list")),
+             (QStringList{x.base(), y.base()}));
     QTRY_COMPARE(b.count("/api/app_report"), 1);
     QTRY_VERIFY(Preferences::instance().getBool(QStringLiteral("firstInstall")));
 

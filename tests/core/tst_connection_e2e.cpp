@@ -1,14 +1,16 @@
+#include <qcoro/qcorotask.h>
+#include <tunvex_plugin.h>
+
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtTest>
-#include <qcoro/qcorotask.h>
-#include <tunvex_plugin.h>
 
 #include "api/api_state.h"
 #include "api/http.h"
+#include "local_service.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "sbox/sbox.h"
@@ -19,7 +21,6 @@
 #include "utils/login_succ.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
-#include "local_service.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ QCoro::Task<EngineTraffic> links() {
 }
 QCoro::Task<void> stopAfterLooking() {
   ++g_stops;
-  if (g_service->requestPaths(20).contains(QStringLiteral("/api/user/device/disconnect"))) ++g_stopsAfterReport;
+  if (g_service->requestPaths(20).contains(QStringLiteral("/api/user/device/disconnect")))
+    ++g_stopsAfterReport;
   co_await Sbox::stopService();
 }
 
@@ -62,10 +64,12 @@ class TstConnectionE2e : public QObject {
     HttpOptions<QVariantMap> codeOptions;
     codeOptions.queryParams.append({QStringLiteral("email"), email});
     QCoro::waitFor(Http::get(QStringLiteral("/api/email/code"), &asIs, codeOptions));
-    const QString code =
-        QRegularExpression(QStringLiteral("[0-9]{6}")).match(m_service.admin({QStringLiteral("latest-code"), email})).captured(0);
+    const QString code = QRegularExpression(QStringLiteral("[0-9]{6}"))
+                             .match(m_service.admin({QStringLiteral("latest-code"), email}))
+                             .captured(0);
     HttpOptions<QVariantMap> reg;
-    reg.body = QVariantMap{{"digital_id", m_digitalId}, {"password", m_password}, {"email", email}, {"code", code}};
+    reg.body =
+        QVariantMap{{"digital_id", m_digitalId}, {"password", m_password}, {"email", email}, {"code", code}};
     const auto registered = QCoro::waitFor(Http::post(QStringLiteral("/api/register"), &asIs, reg));
     if (!registered.ok()) {
       qWarning() << "registration refused:" << registered.code << registered.msg << "id" << m_digitalId
@@ -74,12 +78,15 @@ class TstConnectionE2e : public QObject {
     }
     HttpOptions<QVariantMap> login;
     login.body = QVariantMap{{"account", m_digitalId}, {"password", m_password}};
-    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login)).data.value("token").toString();
+    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login))
+        .data.value("token")
+        .toString();
   }
 
   // The inbound port the engine logged at its latest start.
   static int inboundPort() {
-    static const QRegularExpression listening(QStringLiteral("inbound/mixed\\[in_mixed\\]: listening on 127\\.0\\.0\\.1:([0-9]+)"));
+    static const QRegularExpression listening(
+        QStringLiteral("inbound/mixed\\[in_mixed\\]: listening on 127\\.0\\.0\\.1:([0-9]+)"));
     int port = 0;
     auto it = listening.globalMatch(Sbox::getConnectLog());
     while (it.hasNext()) port = it.next().captured(1).toInt();
@@ -170,7 +177,8 @@ class TstConnectionE2e : public QObject {
     QCoro::waitFor(connectV(UserInfoProvider::instance()->userInfo().vipType));
     QVERIFY(np()->isOn());
     // An unknown event changes nothing.
-    m_service.admin({QStringLiteral("queue-event"), QStringLiteral("user"), m_digitalId, QStringLiteral("somethingNew")});
+    m_service.admin(
+        {QStringLiteral("queue-event"), QStringLiteral("user"), m_digitalId, QStringLiteral("somethingNew")});
     QTest::qWait(4500);
     QVERIFY(np()->isOn());
     QCOMPARE(notices.size(), 0);
@@ -185,7 +193,8 @@ class TstConnectionE2e : public QObject {
 
   void refusedConfigurationIsRetriedThenShown() {
     // Choose a VIP node while VIP, then lose the membership: the service refuses that node's configuration.
-    m_service.admin({QStringLiteral("set-membership"), m_digitalId, QStringLiteral("2"), QStringLiteral("30")});
+    m_service.admin(
+        {QStringLiteral("set-membership"), m_digitalId, QStringLiteral("2"), QStringLiteral("30")});
     NodeListTypeGroupsCountriesNodes vipNode;
     for (const auto &g : np()->nodeList())
       for (const auto &c : g.countries)
@@ -194,7 +203,8 @@ class TstConnectionE2e : public QObject {
     QVERIFY(vipNode.id != 0);
     QCoro::waitFor(np()->setCheckNode(vipNode, QStringLiteral("JP"), 2));
     QCOMPARE(np()->checkNode().id, vipNode.id);
-    m_service.admin({QStringLiteral("set-membership"), m_digitalId, QStringLiteral("1"), QStringLiteral("30")});
+    m_service.admin(
+        {QStringLiteral("set-membership"), m_digitalId, QStringLiteral("1"), QStringLiteral("30")});
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
     QElapsedTimer clock;
     clock.start();

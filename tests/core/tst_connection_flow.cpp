@@ -1,17 +1,19 @@
-#include <QSignalSpy>
-#include <QTcpServer>
-#include <QtTest>
 #include <qcoro/qcorotask.h>
 
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTranslator>
+#include <QtTest>
+
 #include "api/api_state.h"
+#include "fake_engine.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
+#include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "utils/connect_v.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
-#include "fake_engine.h"
-#include "stand_in_server.h"
 
 // The connection controller against a scripted service and a scripted engine: node choice, configuration
 // retries, the started-state bound, the order of the disconnect, server events and node selection rules.
@@ -29,10 +31,17 @@ class TstConnectionFlow : public QObject {
     const QByteArray port = QByteArray::number(m_node.serverPort());
     return "{\"code\":200,\"msg\":\"\",\"data\":{\"groups\":[{\"id\":1,\"name\":\"g\",\"countries\":["
            "{\"code\":\"JP\",\"name\":\"Japan\",\"nodes\":["
-           "{\"id\":11,\"ip\":\"127.0.0.1\",\"name\":\"free\",\"port\":\"" + port + "\",\"protocol\":\"socks\",\"vip_type\":1},"
-           "{\"id\":12,\"ip\":\"127.0.0.1\",\"name\":\"closed\",\"port\":\"1\",\"protocol\":\"socks\",\"vip_type\":1},"
-           "{\"id\":13,\"ip\":\"127.0.0.1\",\"name\":\"vip\",\"port\":\"" + port + "\",\"protocol\":\"socks\",\"vip_type\":2},"
-           "{\"id\":14,\"ip\":\"127.0.0.1\",\"name\":\"svip\",\"port\":\"" + port + "\",\"protocol\":\"socks\",\"vip_type\":3}"
+           "{\"id\":11,\"ip\":\"127.0.0.1\",\"name\":\"free\",\"port\":\"" +
+           port +
+           "\",\"protocol\":\"socks\",\"vip_type\":1},"
+           "{\"id\":12,\"ip\":\"127.0.0.1\",\"name\":\"closed\",\"port\":\"1\",\"protocol\":\"socks\",\"vip_"
+           "type\":1},"
+           "{\"id\":13,\"ip\":\"127.0.0.1\",\"name\":\"vip\",\"port\":\"" +
+           port +
+           "\",\"protocol\":\"socks\",\"vip_type\":2},"
+           "{\"id\":14,\"ip\":\"127.0.0.1\",\"name\":\"svip\",\"port\":\"" +
+           port +
+           "\",\"protocol\":\"socks\",\"vip_type\":3}"
            "]}]}]}}";
   }
 
@@ -79,7 +88,8 @@ class TstConnectionFlow : public QObject {
       return StandInReply{};
     });
     ApiState::setActiveApi(m_service.base());
-    QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("test-session")));
+    QCoro::waitFor(
+        CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("test-session")));
     FakeEngine::log = &m_log;
     ConnectSteps::setStartedTimeout(std::chrono::milliseconds(800));
     PollEvent::setInterval(300);
@@ -92,7 +102,9 @@ class TstConnectionFlow : public QObject {
     FakeEngine::install();
     m_log.clear();
     m_event.clear();
-    m_configReply = "{\"code\":200,\"msg\":\"\",\"data\":{\"app_config_content\":\"{\\\"type\\\":\\\"socks\\\",\\\"tag\\\":\\\"out_proxy\\\"}\",\"rule_set_url_prefix\":\"http://127.0.0.1/rules\"}}";
+    m_configReply =
+        "{\"code\":200,\"msg\":\"\",\"data\":{\"app_config_content\":\"{\\\"type\\\":\\\"socks\\\","
+        "\\\"tag\\\":\\\"out_proxy\\\"}\",\"rule_set_url_prefix\":\"http://127.0.0.1/rules\"}}";
     loadCatalogue();
     m_service.clearRequests();
   }
@@ -165,7 +177,8 @@ class TstConnectionFlow : public QObject {
     QCoro::waitFor(connectV(3));
     QCOMPARE(login.size(), 1);
     QCOMPARE(FakeEngine::starts, 0);
-    QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("test-session")));
+    QCoro::waitFor(
+        CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("test-session")));
   }
 
   void configurationRefused_data() {
@@ -173,7 +186,8 @@ class TstConnectionFlow : public QObject {
     QTest::addColumn<QString>("toast");
     QTest::newRow("service message") << QByteArray("{\"code\":4001,\"msg\":\"节点维护中\",\"data\":null}")
                                      << QStringLiteral("节点维护中");
-    QTest::newRow("no message") << QByteArray("{\"code\":500,\"msg\":\"\"}") << QStringLiteral("节点异常 500");
+    QTest::newRow("no message") << QByteArray("{\"code\":500,\"msg\":\"\"}")
+                                << QStringLiteral("节点异常 500");
     QTest::newRow("undecodable") << QByteArray("<html>") << QStringLiteral("节点异常 0");
   }
   void configurationRefused() {
@@ -224,8 +238,10 @@ class TstConnectionFlow : public QObject {
   void serverEvents_data() {
     QTest::addColumn<QByteArray>("event");
     QTest::addColumn<QString>("notice");
-    QTest::newRow("forced offline") << QByteArray("connectForceOffline") << QStringLiteral("连接被断开（强制断开）");
-    QTest::newRow("quota exhausted") << QByteArray("outOfTrafficDisconnect") << QStringLiteral("连接被断开（流量已耗尽）");
+    QTest::newRow("forced offline") << QByteArray("connectForceOffline")
+                                    << QStringLiteral("连接被断开（强制断开）");
+    QTest::newRow("quota exhausted") << QByteArray("outOfTrafficDisconnect")
+                                     << QStringLiteral("连接被断开（流量已耗尽）");
   }
   void serverEvents() {
     QFETCH(QByteArray, event);
@@ -262,9 +278,12 @@ class TstConnectionFlow : public QObject {
     QTest::addColumn<int>("userLevel");
     QTest::addColumn<int>("nodeLevel");
     QTest::addColumn<QString>("upgradeText");
-    QTest::newRow("free user, VIP node") << 1 << 2 << QStringLiteral("您当前所在会员组无法使用VIP节点，请升级会员等级。");
-    QTest::newRow("free user, SVIP node") << 1 << 3 << QStringLiteral("您当前所在会员组无法使用SVIP节点，请升级会员等级。");
-    QTest::newRow("level 0, free node") << 0 << 1 << QStringLiteral("您当前所在会员组无法使用SVIP节点，请升级会员等级。");
+    QTest::newRow("free user, VIP node")
+        << 1 << 2 << QStringLiteral("您当前所在会员组无法使用VIP节点，请升级会员等级。");
+    QTest::newRow("free user, SVIP node")
+        << 1 << 3 << QStringLiteral("您当前所在会员组无法使用SVIP节点，请升级会员等级。");
+    QTest::newRow("level 0, free node")
+        << 0 << 1 << QStringLiteral("您当前所在会员组无法使用SVIP节点，请升级会员等级。");
     QTest::newRow("VIP user, VIP node") << 2 << 2 << QString();
     QTest::newRow("SVIP user, SVIP node") << 3 << 3 << QString();
   }
@@ -280,7 +299,8 @@ class TstConnectionFlow : public QObject {
       QCOMPARE(upgrade.size(), 0);
       QCOMPARE(np()->checkNode().id, 13);
       QCOMPARE(np()->checkNode().country_code, QStringLiteral("JP"));
-      const QVariantMap stored = Record::parseObject(Preferences::instance().getString(QStringLiteral("node")));
+      const QVariantMap stored =
+          Record::parseObject(Preferences::instance().getString(QStringLiteral("node")));
       QCOMPARE(stored.value("id").toInt(), 13);
       QCOMPARE(stored.value("vip_type").toInt(), nodeLevel);
       QCOMPARE(stored.value("country_code").toString(), QStringLiteral("JP"));
@@ -303,10 +323,33 @@ class TstConnectionFlow : public QObject {
     QCoro::waitFor(np()->setCheckNode(node(11, 1), QStringLiteral("JP"), 1));
     QVERIFY(!np()->isOn());
     QCOMPARE(m_log, (QStringList{"disconnect-report", "engine-stop"}));
-    QCOMPARE(Record::parseObject(Preferences::instance().getString(QStringLiteral("node"))).value("id").toInt(), 11);
+    QCOMPARE(
+        Record::parseObject(Preferences::instance().getString(QStringLiteral("node"))).value("id").toInt(),
+        11);
     // The next connect uses the chosen node without measuring.
     QCoro::waitFor(connectV(1));
     QCOMPARE(np()->connectNodeId(), 11);
+  }
+
+  // The controller's texts in the English catalogue.
+  void englishTexts() {
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/app_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
+    QSignalSpy upgrade(UiPort::instance(), &UiPort::upgradeRequested);
+    QCoro::waitFor(connectV(0));
+    FakeEngine::startedAt = -1;
+    QCoro::waitFor(connectV(1));
+    QCoro::waitFor(np()->setCheckNode(node(13, 2), QStringLiteral("JP"), 1));
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(toasts.size(), 2);
+    QCOMPARE(toasts.at(0).at(0).toString(),
+             QStringLiteral("There is no node available under the membership type."));
+    QCOMPARE(toasts.at(1).at(0).toString(),
+             QStringLiteral("The engine did not start in time, please try again."));
+    QCOMPARE(upgrade.at(0).at(0).toString(),
+             QStringLiteral("The current node requires VIP to select and use"));
   }
 
   void secondPassWaitsForTheRunningOne() {

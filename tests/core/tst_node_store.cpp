@@ -1,17 +1,21 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSignalSpy>
-#include <QtTest>
 #include <qcoro/qcorotask.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtTest>
+
 #include "api/api_state.h"
-#include "platform/preferences.h"
-#include "store/node_provider.h"
-#include "ui/app_loader_controller.h"
-#include "utils/ui_port.h"
 #include "fake_engine.h"
+#include "platform/preferences.h"
 #include "request_body.h"
 #include "stand_in_server.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
+#include "ui/app_loader_controller.h"
+#include "utils/ui_port.h"
 
 // The node store's start-up against a scripted service: region, stored selection, favourites, the node
 // the previous run left connected, and the loader that runs it.
@@ -22,7 +26,9 @@ class TstNodeStore : public QObject {
   bool m_catalogueFails = false;
 
   NodeProvider *np() { return NodeProvider::instance(); }
-  static QString nodeText(int id) { return QStringLiteral("{\"id\":%1,\"name\":\"n%1\",\"vip_type\":1,\"country_code\":\"JP\"}").arg(id); }
+  static QString nodeText(int id) {
+    return QStringLiteral("{\"id\":%1,\"name\":\"n%1\",\"vip_type\":1,\"country_code\":\"JP\"}").arg(id);
+  }
 
  private slots:
   void initTestCase() {
@@ -33,11 +39,14 @@ class TstNodeStore : public QObject {
         // Node 11 sits in two groups; node 12 only in the second. Ports are closed: speeds are 0.
         return StandInServer::json(
             "{\"code\":200,\"data\":{\"groups\":["
-            "{\"id\":1,\"countries\":[{\"code\":\"JP\",\"nodes\":[{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":\"1\",\"vip_type\":1}]}]},"
-            "{\"id\":2,\"countries\":[{\"code\":\"US\",\"nodes\":[{\"id\":12,\"ip\":\"127.0.0.1\",\"port\":\"x\",\"vip_type\":2},"
+            "{\"id\":1,\"countries\":[{\"code\":\"JP\",\"nodes\":[{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":"
+            "\"1\",\"vip_type\":1}]}]},"
+            "{\"id\":2,\"countries\":[{\"code\":\"US\",\"nodes\":[{\"id\":12,\"ip\":\"127.0.0.1\",\"port\":"
+            "\"x\",\"vip_type\":2},"
             "{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":\"1\",\"vip_type\":1}]}]}]}}");
       }
-      if (r.path == "/api/ip_info") return StandInServer::json("{\"code\":200,\"data\":{\"country\":\"JP\",\"ip\":\"1.2.3.4\"}}");
+      if (r.path == "/api/ip_info")
+        return StandInServer::json("{\"code\":200,\"data\":{\"country\":\"JP\",\"ip\":\"1.2.3.4\"}}");
       return StandInReply{};
     });
     ApiState::setActiveApi(m_service.base());
@@ -49,7 +58,8 @@ class TstNodeStore : public QObject {
     np()->resetForTests();
     m_catalogueFails = false;
     m_service.clearRequests();
-    for (const char *key : {"node", "collectNode", "country", "connectNodeId", "globalAgent", "globalAgentTip"}) {
+    for (const char *key :
+         {"node", "collectNode", "country", "connectNodeId", "globalAgent", "globalAgentTip"}) {
       Preferences::instance().remove(QString::fromLatin1(key));
     }
   }
@@ -92,17 +102,23 @@ class TstNodeStore : public QObject {
 
   void favouritesAreCleaned() {
     // Elements are JSON texts; an object element is read as that object.
-    const QString stored = QStringLiteral("[%1,%2,%3]")
-                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray{nodeText(12)}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
-                                    nodeText(99),
-                                    QString::fromUtf8(QJsonDocument(QJsonArray{nodeText(11)}).toJson(QJsonDocument::Compact)).mid(1).chopped(1));
+    const QString stored =
+        QStringLiteral("[%1,%2,%3]")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{nodeText(12)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1),
+                 nodeText(99),
+                 QString::fromUtf8(QJsonDocument(QJsonArray{nodeText(11)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
     Preferences::instance().setString(QStringLiteral("collectNode"), stored);
     QCoro::waitFor(np()->init());
     QCOMPARE(np()->collectNodeList().size(), 2);
     QCOMPARE(np()->collectNodeList().at(0).id, 12);
     QCOMPARE(np()->collectNodeList().at(1).id, 11);
     const QJsonArray written =
-        QJsonDocument::fromJson(Preferences::instance().getString(QStringLiteral("collectNode")).toUtf8()).array();
+        QJsonDocument::fromJson(Preferences::instance().getString(QStringLiteral("collectNode")).toUtf8())
+            .array();
     QCOMPARE(written.size(), 2);
     QVERIFY(written.at(0).isString());
     QCOMPARE(Record::parseObject(written.at(0).toString()).value("id").toInt(), 12);
@@ -123,7 +139,8 @@ class TstNodeStore : public QObject {
 
   void failedCatalogueDropsSelectionAndFavourites() {
     Preferences::instance().setString(QStringLiteral("node"), nodeText(11));
-    Preferences::instance().setString(QStringLiteral("collectNode"), QStringLiteral("[%1]").arg(nodeText(11)));
+    Preferences::instance().setString(QStringLiteral("collectNode"),
+                                      QStringLiteral("[%1]").arg(nodeText(11)));
     m_catalogueFails = true;
     QCoro::waitFor(np()->init());
     QVERIFY(np()->nodeList().isEmpty());
@@ -166,6 +183,43 @@ class TstNodeStore : public QObject {
     QCOMPARE(np()->showVipTypeName(level), name);
   }
 
+  // Screens read the stores' records field by field and call the operations from QML.
+  void qmlReadsTheStores() {
+    Preferences::instance().setString(QStringLiteral("node"), nodeText(12));
+    QCoro::waitFor(np()->init());
+    UserInfoProvider::instance()->setNotifyNmber(2);
+    UserInfoProvider::instance()->setAnnoSum(3);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQml
+      import Brevane
+      QtObject {
+        property int groups: NodeProvider.nodeList.length
+        property int firstNodeId: NodeProvider.nodeList[0].countries[0].nodes[0].id
+        property int checkId: NodeProvider.checkNode.id
+        property string checkCountry: NodeProvider.checkNode.country_code
+        property bool disconnected: NodeProvider.connectionState === NodeProvider.Disconnected
+        property int level: NodeProvider.signalLevel(150)
+        property string speedCountry: NodeProvider.minSpeedNode.countryCode
+        property bool badge: UserInfoProvider.showBadge
+        property var signedIn: undefined
+        Component.onCompleted: CoreActions.isLogin(false).then(function(v) { signedIn = v })
+      })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("groups").toInt(), 2);
+    QCOMPARE(object->property("firstNodeId").toInt(), 11);
+    QCOMPARE(object->property("checkId").toInt(), 12);
+    QCOMPARE(object->property("checkCountry").toString(), QStringLiteral("JP"));
+    QVERIFY(object->property("disconnected").toBool());
+    QCOMPARE(object->property("level").toInt(), 3);
+    QVERIFY(object->property("badge").toBool());
+    QTRY_VERIFY(object->property("signedIn").isValid());
+  }
+
   void leftoverConnectionIsReportedOnce_data() {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("reports");
@@ -190,7 +244,10 @@ class TstNodeStore : public QObject {
     QTest::qWait(300);
     QCOMPARE(m_service.count("/api/user/device/disconnect"), reports);
     if (reports) {
-      QCOMPARE(RequestBody::json(m_service.requestsTo("/api/user/device/disconnect").at(0)).value("node_id").toInt(), 42);
+      QCOMPARE(RequestBody::json(m_service.requestsTo("/api/user/device/disconnect").at(0))
+                   .value("node_id")
+                   .toInt(),
+               42);
     }
   }
 };

@@ -1,15 +1,20 @@
-#include <QSignalSpy>
-#include <QtTest>
 #include <qcoro/qcorotask.h>
 
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
 #include "api/api_state.h"
+#include "fake_engine.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
+#include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "utils/check_token.h"
 #include "utils/connect_v.h"
-#include "fake_engine.h"
-#include "stand_in_server.h"
+#include "utils/login_succ.h"
+#include "utils/ui_port.h"
 
 // The session store against a scripted service: signed-in and signed-out start, ticket counts, the
 // announcement badge, the traffic history and sign-out.
@@ -30,18 +35,23 @@ class TstSessionStore : public QObject {
     QVERIFY(m_service.listen());
     m_service.setHandler([this](const StandInRequest &r) {
       if (r.path == "/api/user") {
-        if (m_userStatus != 200) return StandInServer::json("{\"code\":401,\"msg\":\"请登录\"}", m_userStatus);
-        return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"digital_id\":\"10086\",\"vip_type\":null,"
-                                   "\"email\":\"a@b.c\",\"expire_date\":\"2030-01-01\"}}");
+        if (m_userStatus != 200)
+          return StandInServer::json("{\"code\":401,\"msg\":\"请登录\"}", m_userStatus);
+        return StandInServer::json(
+            "{\"code\":200,\"msg\":\"\",\"data\":{\"digital_id\":\"10086\",\"vip_type\":null,"
+            "\"email\":\"a@b.c\",\"expire_date\":\"2030-01-01\"}}");
       }
       if (r.path == "/api/ticket/unread") {
         const int num = m_ticketNums.isEmpty() ? 0 : m_ticketNums.takeFirst();
-        return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"num\":" + QByteArray::number(num) + "}}");
+        return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"num\":" + QByteArray::number(num) +
+                                   "}}");
       }
       if (r.path == "/api/article") {
         QByteArray list;
-        for (int i = 0; i < m_announcements; ++i) list += (i ? ",{\"id\":" : "{\"id\":") + QByteArray::number(i) + "}";
-        return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"total\":7,\"list\":[" + list + "]}}");
+        for (int i = 0; i < m_announcements; ++i)
+          list += (i ? ",{\"id\":" : "{\"id\":") + QByteArray::number(i) + "}";
+        return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"total\":7,\"list\":[" + list +
+                                   "]}}");
       }
       if (r.path == "/api/traffic/stat") return StandInServer::json(m_traffic);
       if (r.path == "/api/auto_login") {
@@ -119,8 +129,10 @@ class TstSessionStore : public QObject {
     QFETCH(QString, storedToken);
     QFETCH(int, requests);
     QFETCH(QString, tokenAfter);
-    if (!isAutoLogin.isNull()) Preferences::instance().setString(QStringLiteral("is_auto_login"), isAutoLogin);
-    if (!storedToken.isEmpty()) QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), storedToken));
+    if (!isAutoLogin.isNull())
+      Preferences::instance().setString(QStringLiteral("is_auto_login"), isAutoLogin);
+    if (!storedToken.isEmpty())
+      QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), storedToken));
     QCoro::waitFor(store()->autoLogin());
     QCOMPARE(m_service.count("/api/auto_login"), requests);
     QCOMPARE(token(), tokenAfter);
@@ -156,13 +168,14 @@ class TstSessionStore : public QObject {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QStringList>("dates");
     QTest::newRow("service order reversed")
-        << QByteArray("{\"code\":200,\"data\":{\"list\":[{\"report_date\":\"2024-01-03\",\"down_link\":5},"
-                      "{\"report_date\":\"2024-01-02\"},{\"report_date\":\"2024-01-01\"}]}}")
+        << QByteArray(
+               "{\"code\":200,\"data\":{\"list\":[{\"report_date\":\"2024-01-03\",\"down_link\":5},"
+               "{\"report_date\":\"2024-01-02\"},{\"report_date\":\"2024-01-01\"}]}}")
         << QStringList{"2024-01-01", "2024-01-02", "2024-01-03"};
-    QTest::newRow("empty list gives placeholders") << QByteArray("{\"code\":200,\"data\":{\"list\":[]}}")
-                                                   << QStringList{};
-    QTest::newRow("failure gives placeholders") << QByteArray("{\"code\":500,\"data\":{\"list\":[{}]}}")
-                                                << QStringList{};
+    QTest::newRow("empty list gives placeholders")
+        << QByteArray("{\"code\":200,\"data\":{\"list\":[]}}") << QStringList{};
+    QTest::newRow("failure gives placeholders")
+        << QByteArray("{\"code\":500,\"data\":{\"list\":[{}]}}") << QStringList{};
   }
   void trafficHistory() {
     QFETCH(QByteArray, answer);
@@ -177,6 +190,75 @@ class TstSessionStore : public QObject {
     } else {
       QCOMPARE(got, dates);
     }
+  }
+
+  void checkToken_data() {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("logins");
+    QTest::addColumn<int>("routes");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("signed in, push") << "t"
+                                     << "push" << 0 << 1 << false;
+    QTest::newRow("signed in, replace") << "t"
+                                        << "replace" << 0 << 1 << true;
+    QTest::newRow("signed in, other type") << "t"
+                                           << "open" << 0 << 0 << false;
+    QTest::newRow("signed out on the desktop") << ""
+                                               << "replace" << 1 << 0 << false;
+  }
+  void checkToken() {
+    QFETCH(QString, token);
+    QFETCH(QString, type);
+    QFETCH(int, logins);
+    QFETCH(int, routes);
+    QFETCH(bool, replaced);
+    if (!token.isEmpty()) QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), token));
+    QSignalSpy login(UiPort::instance(), &UiPort::loginRequested);
+    QSignalSpy replace(UiPort::instance(), &UiPort::routeRequested);
+    QSignalSpy push(UiPort::instance(), &UiPort::pushRequested);
+    QCoro::waitFor(::checkToken(QStringLiteral("/order"), type));
+    QCOMPARE(login.size(), logins);
+    QCOMPARE(replace.size() + push.size(), routes);
+    if (routes) {
+      QSignalSpy &used = replaced ? replace : push;
+      QCOMPARE(used.size(), 1);
+      QCOMPARE(used.at(0).at(0).toString(), QStringLiteral("/order"));
+      if (replaced) QVERIFY(used.at(0).at(2).toBool());
+    }
+    // isLogin asks to sign in only when told to.
+    QCOMPARE(QCoro::waitFor(::isLogin(false)), !token.isEmpty());
+    QCOMPARE(login.size(), logins);
+  }
+
+  void updateAccount() {
+    const QString key = QStringLiteral("rememberAccounts");
+    Preferences::instance().setString(
+        key, QStringLiteral(
+                 "[{\"digitalId\":\"1\",\"email\":\"\"},{\"digitalId\":\"10086\",\"email\":\"old@x.y\"}]"));
+    m_userStatus = 200;
+    QCoro::waitFor(store()->reset(QStringLiteral("session-3")));
+    QCoro::waitFor(::updateAccount(QStringLiteral("new@x.y"), QStringLiteral("newPass123")));
+    const QVariantList accounts =
+        QJsonDocument::fromJson(Preferences::instance().getString(key).toUtf8()).toVariant().toList();
+    QCOMPARE(accounts.size(), 2);
+    QCOMPARE(accounts.at(1).toMap().value("email").toString(), QStringLiteral("new@x.y"));
+    QCOMPARE(accounts.at(0).toMap().value("email").toString(), QString());
+    QCOMPARE(
+        QCoro::waitFor(CredentialStore::instance().read(savedAccountPasswordItem(QStringLiteral("10086")))),
+        QStringLiteral("newPass123"));
+    QCoro::waitFor(CredentialStore::instance().remove(savedAccountPasswordItem(QStringLiteral("10086"))));
+
+    // A user missing from the list: nothing changes.
+    const QString before = QStringLiteral("[{\"digitalId\":\"1\",\"email\":\"\"}]");
+    Preferences::instance().setString(key, before);
+    QCoro::waitFor(::updateAccount(QStringLiteral("other@x.y")));
+    QCOMPARE(Preferences::instance().getString(key), before);
+    // An unreadable list is left alone too.
+    Preferences::instance().setString(key, QStringLiteral("{oops"));
+    QCoro::waitFor(::updateAccount(QStringLiteral("other@x.y")));
+    QCOMPARE(Preferences::instance().getString(key), QStringLiteral("{oops"));
+    Preferences::instance().remove(key);
   }
 
   void logoutStopsTheTunnel() {

@@ -1,19 +1,20 @@
+#include <qcoro/qcorotask.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
-#include <qcoro/qcorotask.h>
 
 #include "api/api_state.h"
 #include "api/http.h"
+#include "fake_engine.h"
+#include "local_service.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "utils/ui_port.h"
-#include "fake_engine.h"
-#include "local_service.h"
 
 namespace {
 QVariantMap asIs(const QVariantMap &m) { return m; }
@@ -41,14 +42,19 @@ class TstStoresService : public QObject {
                              .match(m_service.admin({QStringLiteral("latest-code"), email}))
                              .captured(0);
     HttpOptions<QVariantMap> reg;
-    reg.body = QVariantMap{{"digital_id", m_digitalId}, {"password", "storesPw12"}, {"email", email}, {"code", code}};
+    reg.body = QVariantMap{
+        {"digital_id", m_digitalId}, {"password", "storesPw12"}, {"email", email}, {"code", code}};
     QCoro::waitFor(Http::post(QStringLiteral("/api/register"), &asIs, reg));
     HttpOptions<QVariantMap> login;
     login.body = QVariantMap{{"account", m_digitalId}, {"password", "storesPw12"}};
-    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login)).data.value("token").toString();
+    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login))
+        .data.value("token")
+        .toString();
   }
 
-  static QString nodeText(int id) { return QStringLiteral("{\"id\":%1,\"vip_type\":1,\"country_code\":\"JP\"}").arg(id); }
+  static QString nodeText(int id) {
+    return QStringLiteral("{\"id\":%1,\"vip_type\":1,\"country_code\":\"JP\"}").arg(id);
+  }
 
   NodeListTypeGroupsCountriesNodes catalogueNode(int level) {
     for (const auto &g : np()->nodeList())

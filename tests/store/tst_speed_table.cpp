@@ -1,10 +1,11 @@
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QtTest>
 #include <netinet/in.h>
 #include <qcoro/qcorotask.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
 
 #include "store/speed_table.h"
 #include "utils/test_connection.h"
@@ -58,10 +59,12 @@ class TstSpeedTable : public QObject {
     QTest::addColumn<int>("expected");
     QTest::newRow("empty catalogue") << QStringList{} << 3 << -1;
     QTest::newRow("every allowed node failed") << QStringList{"1:0:1", "2:0:1", "3:40:2"} << 1 << -1;
-    QTest::newRow("tie goes to the later node") << QStringList{"1:50:1", "2:30:1", "3:30:1", "4:90:1"} << 1 << 3;
+    QTest::newRow("tie goes to the later node")
+        << QStringList{"1:50:1", "2:30:1", "3:30:1", "4:90:1"} << 1 << 3;
     QTest::newRow("free user never gets VIP or SVIP") << QStringList{"1:90:1", "2:5:2", "3:1:3"} << 1 << 1;
     QTest::newRow("VIP user gets VIP, not SVIP") << QStringList{"1:90:1", "2:50:2", "3:1:3"} << 2 << 2;
-    QTest::newRow("SVIP user gets any level, even above 3") << QStringList{"1:90:1", "2:50:3", "3:7:4"} << 3 << 3;
+    QTest::newRow("SVIP user gets any level, even above 3")
+        << QStringList{"1:90:1", "2:50:3", "3:7:4"} << 3 << 3;
     QTest::newRow("level 0 user has no level-1 node") << QStringList{"1:10:1", "2:20:1"} << 0 << -1;
     QTest::newRow("zero speeds are skipped") << QStringList{"1:0:1", "2:250:1"} << 1 << 2;
   }
@@ -80,7 +83,8 @@ class TstSpeedTable : public QObject {
   }
 
   void minValidSpeedNodeIgnoresLevels() {
-    QCOMPARE(table({"1:80:1", "2:20:3", "3:20:2", "4:0:1"}).findMinValidSpeedNode().name, QStringLiteral("node 3"));
+    QCOMPARE(table({"1:80:1", "2:20:3", "3:20:2", "4:0:1"}).findMinValidSpeedNode().name,
+             QStringLiteral("node 3"));
     const NodeSpeedMapType none = table({"1:0:1"}).findMinValidSpeedNode();
     QCOMPARE(none.speed, 0);
     QCOMPARE(none.name, QString());
@@ -111,8 +115,8 @@ class TstSpeedTable : public QObject {
     QTest::addColumn<int>("ms");
     QTest::newRow("loopback answers within a millisecond")
         << "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.069 ms" << 1;
-    QTest::newRow("whole milliseconds, rounded down") << "64 bytes from 10.0.0.1: icmp_seq=1 ttl=55 time=23.9 ms"
-                                                       << 23;
+    QTest::newRow("whole milliseconds, rounded down")
+        << "64 bytes from 10.0.0.1: icmp_seq=1 ttl=55 time=23.9 ms" << 23;
     QTest::newRow("no reply") << "1 packets transmitted, 0 received, 100% packet loss, time 0ms" << 0;
     QTest::newRow("empty") << "" << 0;
   }
@@ -171,8 +175,8 @@ class TstSpeedTable : public QObject {
     }
     // The last attempt shows that the listener really stopped answering.
     QVERIFY(fillers.last()->state() != QAbstractSocket::ConnectedState);
-    const int speed =
-        QCoro::waitFor(TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), port, std::chrono::milliseconds(500)));
+    const int speed = QCoro::waitFor(
+        TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), port, std::chrono::milliseconds(500)));
     qDeleteAll(fillers);
     ::close(fd);
     QCOMPARE(speed, 0);

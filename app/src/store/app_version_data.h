@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
-#include <qcoro/qcorotask.h>
 
 #include "store/version_type.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
-#include <qcoro/qcorotask.h>
 
 // Reads the "installed" mark; nothing in the client writes it.
 class InstalledProvider : public QObject {

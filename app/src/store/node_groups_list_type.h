@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QtQml/qqmlregistration.h>
+
+#include <QList>
 
 #include "api/record.h"
 #include "store/node_groups_list_type_list.h"

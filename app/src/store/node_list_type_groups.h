@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QList>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "api/record.h"
 #include "store/node_list_type_groups_countries.h"

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include "api/record.h"
 
-// One proxy node of the catalogue; vipType is the level it needs (1 free, 2 VIP, 3 SVIP). id 0 never names a real node.
+// One proxy node of the catalogue; vipType is the level it needs (1 free, 2 VIP, 3 SVIP). id 0 never names a
+// real node.
 struct NodeListTypeGroupsCountriesNodes {
   Q_GADGET
   QML_VALUE_TYPE(nodeListTypeGroupsCountriesNodes)

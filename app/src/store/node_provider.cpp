@@ -1,11 +1,12 @@
 #include "store/node_provider.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <qcoro/qcorosignal.h>
 
 #include "api/basic/public_api.h"
 #include "api/mode/node_api.h"
@@ -200,7 +201,8 @@ QCoro::Task<void> NodeProvider::setCheckNode(NodeListTypeGroupsCountriesNodes no
   Preferences::instance().setString(kNode, chosen.toOriginalJson());
 }
 
-void NodeProvider::selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode, int vipType) {
+void NodeProvider::selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode,
+                              int vipType) {
   setCheckNode(node, countryCode, vipType);
 }
 
@@ -213,7 +215,8 @@ void NodeProvider::reload() { setNodeList(true); }
 void NodeProvider::writeCollectNodeList() {
   QJsonArray array;
   for (const auto &node : m_collectNodeList) array.append(node.toOriginalJson());
-  Preferences::instance().setString(kCollectNode, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+  Preferences::instance().setString(kCollectNode,
+                                    QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
 }
 
 void NodeProvider::setCollectNodeList(const CheckNodeType &node, const QString &action) {
@@ -322,8 +325,8 @@ void NodeProvider::startTimer(int nodeId) {
   setConnectNodeId(nodeId);
   NodeApi::postDevicConnect(nodeId);
   m_connectionDuration = 0;
-  Preferences::instance().setString(kAppConnectTime,
-                                    m_connectTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + "000");
+  Preferences::instance().setString(
+      kAppConnectTime, m_connectTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + "000");
   if (!m_timer) {
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);

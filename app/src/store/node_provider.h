@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -7,7 +9,6 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "store/check_node_type.h"
 #include "store/country_type.h"
@@ -75,7 +76,8 @@ class NodeProvider : public QObject {
 
   // QML entry points of the operations above.
   Q_INVOKABLE void reload();
-  Q_INVOKABLE void selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode, int vipType);
+  Q_INVOKABLE void selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode,
+                              int vipType);
   Q_INVOKABLE void selectAutomatic(int vipType);
   Q_INVOKABLE bool isCollected(int nodeId) const;
 
@@ -87,7 +89,9 @@ class NodeProvider : public QObject {
   SpeedTable &speedTable() { return m_speeds; }
   Q_INVOKABLE int speedOf(int nodeId) const { return m_speeds.value(nodeId).speed; }
   Q_INVOKABLE int getFastestNodeId(int vipType) const { return m_speeds.getFastestNodeId(vipType); }
-  Q_INVOKABLE int getMinSpeedByCountry(const QString &code) const { return m_speeds.getMinSpeedByCountry(code); }
+  Q_INVOKABLE int getMinSpeedByCountry(const QString &code) const {
+    return m_speeds.getMinSpeedByCountry(code);
+  }
   Q_INVOKABLE int signalLevel(int speed) const { return SpeedTable::signalLevel(speed); }
   Q_INVOKABLE QString signalIcon(int speed) const { return SpeedTable::signalIcon(speed); }
   NodeSpeedMapType minSpeedNode() const { return m_speeds.findMinValidSpeedNode(); }

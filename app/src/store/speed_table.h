@@ -20,7 +20,8 @@ class SpeedTable {
   NodeSpeedMapType value(int nodeId) const { return m_records.value(nodeId); }
   const QList<int> &ids() const { return m_order; }
 
-  // Only the nodes a user of `vipType` may use: everything for level 3, else nodes not above the user's level.
+  // Only the nodes a user of `vipType` may use: everything for level 3, else nodes not above the user's
+  // level.
   SpeedTable filterByVipType(int vipType) const;
   // The fastest allowed node with a valid speed (ties to the later one), or -1.
   int getFastestNodeId(int vipType) const;

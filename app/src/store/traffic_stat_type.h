@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QtQml/qqmlregistration.h>
+
+#include <QList>
 
 #include "api/record.h"
 #include "store/traffic_stat_type_list.h"

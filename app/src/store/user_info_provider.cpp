@@ -69,7 +69,8 @@ QCoro::Task<void> UserInfoProvider::init() {
 }
 
 QCoro::Task<void> UserInfoProvider::autoLogin() {
-  const QString isAutoLogin = Preferences::instance().getString(QStringLiteral("is_auto_login"), QStringLiteral("true"));
+  const QString isAutoLogin =
+      Preferences::instance().getString(QStringLiteral("is_auto_login"), QStringLiteral("true"));
   const QString token = co_await CredentialStore::instance().read(kToken);
   if (isAutoLogin != QLatin1String("true") || !token.isEmpty()) co_return;
   const auto answer = co_await LoginApi::autoLoginApi();

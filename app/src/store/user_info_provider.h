@@ -1,12 +1,13 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QTimer>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "store/traffic_stat_type_list.h"
 #include "store/user_info_type.h"

@@ -1,12 +1,13 @@
 #include "ui/api_detect_controller.h"
 
+#include <deployment.h>
+#include <qcoro/qcoronetworkreply.h>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <deployment.h>
 #include <exception>
-#include <qcoro/qcoronetworkreply.h>
 
 #include "api/api_state.h"
 #include "api/basic/config_api.h"

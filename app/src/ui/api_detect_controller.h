@@ -1,12 +1,13 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QMetaObject>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 // The logic of the endpoint detection screen: wait for a network, probe the base addresses one after
 // another, keep the first that answers, learn the public address, refresh the address list, report the

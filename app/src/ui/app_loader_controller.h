@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
-#include <qcoro/qcorotask.h>
 
 // The logic of the loading screen: the configuration in the background; the release record, the session
 // and the install mark together; then the node store (and the disconnect report of a connection the

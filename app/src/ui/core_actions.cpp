@@ -30,7 +30,9 @@ CoreActions *CoreActions::create(QQmlEngine *, QJSEngine *) {
 }
 
 QCoro::QmlTask CoreActions::isLogin(bool replace) { return ::isLogin(replace); }
-QCoro::QmlTask CoreActions::checkToken(const QString &path, const QString &type) { return ::checkToken(path, type); }
+QCoro::QmlTask CoreActions::checkToken(const QString &path, const QString &type) {
+  return ::checkToken(path, type);
+}
 QCoro::QmlTask CoreActions::connectV(int vipType, bool isRefresh) { return ::connectV(vipType, isRefresh); }
 QCoro::QmlTask CoreActions::stopLink() { return ::stopLink(); }
 QCoro::QmlTask CoreActions::loginSuccInit(const QString &token) { return ::loginSuccInit(token); }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcoroqmltask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariant>
-#include <qcoro/qcoroqmltask.h>
 
 // The operations screens call, for QML: each returns a task whose then() runs when it ends.
 //   CoreActions.connectV(UserInfoProvider.userInfo.vipType, false)

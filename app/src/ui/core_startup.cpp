@@ -4,6 +4,7 @@
 #include "ui/api_detect_controller.h"
 #include "ui/app_loader_controller.h"
 #include "ui/df_toast.h"
+#include "ui/router.h"
 #include "ui/startup_flow.h"
 #include "utils/ui_port.h"
 
@@ -18,6 +19,9 @@ static void wireCoreLogic() {
     auto *controller = new AppLoaderController(screen);
     controller->start();
   });
+  QObject::connect(
+      UiPort::instance(), &UiPort::pushRequested, UiPort::instance(),
+      [](const QString &route, const QVariantMap &extra) { Router::instance()->push(route, extra); });
   QObject::connect(UiPort::instance(), &UiPort::noticeRequested, UiPort::instance(),
                    [](const QString &text, int durationMs) {
                      DFToast::instance()->showText(text, std::max(1, durationMs / 1000));

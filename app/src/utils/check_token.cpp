@@ -10,7 +10,7 @@ void askToSignIn() {
   if (platform == QLatin1String("3") || platform == QLatin1String("4")) {
     UiPort::instance()->openLogin();
   } else {
-    UiPort::instance()->go(QStringLiteral("/unsigned"));
+    UiPort::instance()->push(QStringLiteral("/unsigned"));
   }
 }
 }  // namespace
@@ -29,7 +29,7 @@ QCoro::Task<void> checkToken(QString path, QString type) {
     co_return;
   }
   if (type == QLatin1String("push")) {
-    UiPort::instance()->go(path);
+    UiPort::instance()->push(path);
   } else if (type == QLatin1String("replace")) {
     UiPort::instance()->replace(path);
   }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <QString>
 
 // The session guard. "Signed in" here only means that a non-empty token is stored; the service is not asked.
 

@@ -1,10 +1,11 @@
 #include "utils/connect_v.h"
 
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <exception>
-#include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotimer.h>
 
 #include "api/mode/node_config_api.h"
 #include "platform/log.h"
@@ -59,9 +60,9 @@ QCoro::Task<void> _start(int nodeId) {
     if (answer.ok()) break;
   }
   if (!answer.ok()) {
-    UiPort::instance()->toast(answer.msg.isEmpty()
-                                  ? QCoreApplication::translate("ConnectV", "节点异常 ") + QString::number(answer.code)
-                                  : answer.msg);
+    UiPort::instance()->toast(answer.msg.isEmpty() ? QCoreApplication::translate("ConnectV", "节点异常 ") +
+                                                         QString::number(answer.code)
+                                                   : answer.msg);
     np->setConnectionState(NodeProvider::Disconnected);
     co_return;
   }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 // The connection controller: a press of the connect control becomes a running tunnel, and back. It works on
 // the one NodeProvider, which holds the connection state that screens watch.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <qcoro/qcorosignal.h>
-#include <qcoro/qcorotask.h>
 
 // Tells a waiting coroutine that the task it watches has ended.
 class DeadlineNotifier : public QObject {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 // The engine as the connection controller sees it: start with a node's outbound, stop, ask whether it is
 // up, read its traffic. By default these go to the engine facade; tests put a scripted engine in its place.
@@ -15,7 +16,8 @@ struct EngineTraffic {
 class EngineControl {
  public:
   struct Backend {
-    QCoro::Task<void> (*startService)(QString outbound, bool globalAgent, QString countryCode, QString rulesetPrefix);
+    QCoro::Task<void> (*startService)(QString outbound, bool globalAgent, QString countryCode,
+                                      QString rulesetPrefix);
     QCoro::Task<void> (*stopService)();
     QCoro::Task<bool> (*serviceStarted)();
     QCoro::Task<EngineTraffic> (*links)();

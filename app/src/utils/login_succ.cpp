@@ -28,8 +28,8 @@ QCoro::Task<void> updateAccount(std::optional<QString> email, std::optional<QStr
   QString passwordItem;
   try {
     QJsonParseError error{};
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(Preferences::instance().getString(key, QStringLiteral("[]")).toUtf8(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(
+        Preferences::instance().getString(key, QStringLiteral("[]")).toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray()) {
       throw std::runtime_error("the saved accounts are not a JSON array");
     }
@@ -56,5 +56,6 @@ QCoro::Task<void> updateAccount(std::optional<QString> email, std::optional<QStr
     co_return;
   }
   if (password) co_await CredentialStore::instance().write(passwordItem, *password);
-  Preferences::instance().setString(key, QString::fromUtf8(QJsonDocument(accounts).toJson(QJsonDocument::Compact)));
+  Preferences::instance().setString(
+      key, QString::fromUtf8(QJsonDocument(accounts).toJson(QJsonDocument::Compact)));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 // What every successful sign-in, registration and account switch runs, in order: store the token and
 // refetch the user, reload the node catalogue, reload the application configuration.

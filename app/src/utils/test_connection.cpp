@@ -1,13 +1,14 @@
 #include "utils/test_connection.h"
 
+#include <qcoro/qcoroabstractsocket.h>
+#include <qcoro/qcoroprocess.h>
+
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
-#include <qcoro/qcoroabstractsocket.h>
-#include <qcoro/qcoroprocess.h>
 
 namespace TestConnection {
 
@@ -26,8 +27,8 @@ QCoro::Task<int> testTCPConnection(QString host, int port, std::chrono::millisec
   QTcpSocket socket;
   QElapsedTimer timer;
   timer.start();
-  const bool connected = co_await qCoro(socket).connectToHost(host, static_cast<quint16>(port), QIODevice::ReadWrite,
-                                                            QAbstractSocket::AnyIPProtocol, limit);
+  const bool connected = co_await qCoro(socket).connectToHost(
+      host, static_cast<quint16>(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol, limit);
   const qint64 elapsed = timer.nsecsElapsed();
   socket.abort();
   co_return connected ? answeredMs(elapsed) : 0;
@@ -46,9 +47,17 @@ QCoro::Task<int> testUDPConnection(QString host) {
   if (!isPlainHost(host)) co_return 0;
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  const QStringList args{QStringLiteral("-n"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
-                         QStringLiteral("2"),  QStringLiteral("-i"), QStringLiteral("1"), QStringLiteral("-t"),
-                         QStringLiteral("255"), QStringLiteral("--"), host};
+  const QStringList args{QStringLiteral("-n"),
+                         QStringLiteral("-c"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-W"),
+                         QStringLiteral("2"),
+                         QStringLiteral("-i"),
+                         QStringLiteral("1"),
+                         QStringLiteral("-t"),
+                         QStringLiteral("255"),
+                         QStringLiteral("--"),
+                         host};
   if (!co_await qCoro(process).start(QStringLiteral("ping"), args)) co_return 0;
   // ping ends on its own after its 2-second wait; the margin only covers a stuck resolver.
   if (!co_await qCoro(process).waitForFinished(std::chrono::milliseconds(5000))) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <chrono>
-#include <qcoro/qcorotask.h>
 
 // Reach tests of one node. Both give whole milliseconds and 0 for "no answer". A node that answered is
 // never reported as 0, even when it answered within the first millisecond (loopback nodes do): 0 is

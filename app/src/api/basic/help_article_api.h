@@ -1,12 +1,14 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QVariantMap>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "api/model.h"
 
-// Article lists of "/api/article". The session store only counts announcements, so their items stay maps here.
+// Article lists of "/api/article". The session store only counts announcements, so their items stay maps
+// here.
 class HelpArticleApi {
  public:
   // Announcements: articles of type "2".

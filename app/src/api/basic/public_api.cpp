@@ -30,7 +30,8 @@ QCoro::Task<Model<Empty>> PublicApi::postInstallReport() {
   co_return co_await Http::post(QStringLiteral("/api/app_report"), &emptyConverter);
 }
 
-QCoro::Task<Model<PollEventType>> PublicApi::getPollEvent(std::function<void(const PollEventType &)> callback200) {
+QCoro::Task<Model<PollEventType>> PublicApi::getPollEvent(
+    std::function<void(const PollEventType &)> callback200) {
   HttpOptions<PollEventType> options;
   options.callback200 = std::move(callback200);
   co_return co_await Http::get(QStringLiteral("/api/poll/event"), &PollEventType::fromMap, options);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "api/model.h"
 #include "store/ip_info_type.h"
@@ -19,5 +20,6 @@ class PublicApi {
   // The failed base addresses in probing order, the device's public address and the report token.
   static QCoro::Task<Model<QVariantMap>> postApiLog(QStringList apis, QString userIp);
   static QCoro::Task<Model<Empty>> postInstallReport();
-  static QCoro::Task<Model<PollEventType>> getPollEvent(std::function<void(const PollEventType &)> callback200);
+  static QCoro::Task<Model<PollEventType>> getPollEvent(
+      std::function<void(const PollEventType &)> callback200);
 };

@@ -14,7 +14,8 @@ QCoro::Task<Model<NodeGroupsListType>> NodeApi::getGroupsList() {
   HttpOptions<NodeGroupsListType> options;
   options.queryParams.append({QStringLiteral("page"), QStringLiteral("1")});
   options.queryParams.append({QStringLiteral("limit"), QStringLiteral("1000")});
-  co_return co_await Http::get(QStringLiteral("/api/server/node/group"), &NodeGroupsListType::fromMap, options);
+  co_return co_await Http::get(QStringLiteral("/api/server/node/group"), &NodeGroupsListType::fromMap,
+                               options);
 }
 
 QCoro::Task<Model<Empty>> NodeApi::postDevicConnect(int nodeId) {

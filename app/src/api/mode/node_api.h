@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <QString>
 
 #include "api/model.h"
 #include "store/node_groups_list_type.h"

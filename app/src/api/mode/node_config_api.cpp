@@ -6,5 +6,6 @@ QCoro::Task<Model<AppConfigContentType>> NodeConfigApi::getNodeConfig(int nodeId
   HttpOptions<AppConfigContentType> options;
   options.queryParams.append({QStringLiteral("id"), QString::number(nodeId)});
   options.queryParams.append({QStringLiteral("region"), region.toLower()});
-  co_return co_await Http::get(QStringLiteral("/api/server/node/config"), &AppConfigContentType::fromMap, options);
+  co_return co_await Http::get(QStringLiteral("/api/server/node/config"), &AppConfigContentType::fromMap,
+                               options);
 }

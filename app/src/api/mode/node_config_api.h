@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <qcoro/qcorotask.h>
+
+#include <QString>
 
 #include "api/model.h"
 #include "store/app_config_content_type.h"
