@@ -123,24 +123,6 @@
     </message>
 </context>
 <context>
-    <name>NodeProvider</name>
-    <message>
-        <location filename="../src/store/node_provider.cpp" line="297"/>
-        <source>免费</source>
-        <translation>Free</translation>
-    </message>
-    <message>
-        <location filename="../src/store/node_provider.cpp" line="191"/>
-        <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
-        <translation>The current node requires VIP to select and use</translation>
-    </message>
-    <message>
-        <location filename="../src/store/node_provider.cpp" line="192"/>
-        <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
-        <translation>The current node requires SVIP to select and use</translation>
-    </message>
-</context>
-<context>
     <name>RenderNodeList</name>
     <message>
         <location filename="../qml/page/mode/RenderNodeList.qml" line="39"/>
@@ -181,7 +163,7 @@
 <context>
     <name>RenderNodeListController</name>
     <message>
-        <location filename="../src/ui/nodes/render_node_list_controller.cpp" line="120"/>
+        <location filename="../src/ui/nodes/render_node_list_controller.cpp" line="127"/>
         <source>超时</source>
         <translation>Time out</translation>
     </message>
