@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // The operating system's credential store (Secret Service on Linux, Keychain on macOS): the session token
 // and saved-account passwords live here and nowhere else. Without a Secret Service the values are kept in
@@ -23,6 +24,7 @@ class CredentialStore : public QObject {
 
  private:
   explicit CredentialStore(QObject *parent = nullptr);
+  void fallBackToMemory(int error, const QString &reason);
   struct Private;
   Private *d;
 };

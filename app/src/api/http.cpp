@@ -1,0 +1,256 @@
+#include "api/http.h"
+
+#include <deployment.h>
+#include <qcoro/qcoronetworkreply.h>
+
+#include <QCoreApplication>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QUrl>
+#include <chrono>
+#include <memory>
+
+#include "api/api_state.h"
+#include "api/encrypt_module.h"
+#include "envs/envs.h"
+#include "platform/connectivity.h"
+#include "platform/credential_store.h"
+#include "platform/device_info.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kRequestLimit = 5s;
+
+// Characters that JavaScript-style URI component encoding leaves as they are, beyond the unreserved set.
+const QByteArray kComponentKeep = QByteArrayLiteral("!*'()");
+
+QByteArray uriComponent(const QString &text) { return QUrl::toPercentEncoding(text, kComponentKeep); }
+
+// application/x-www-form-urlencoded: UTF-8 percent-encoding with a blank written as "+".
+QString formComponent(const QString &text) {
+  QByteArray encoded = QUrl::toPercentEncoding(text);
+  encoded.replace("%20", "+");  // a literal "%" is itself encoded, so "%20" only ever stands for a blank
+  return QString::fromLatin1(encoded);
+}
+
+QString formEncode(const QueryParams &params) {
+  QStringList pairs;
+  pairs.reserve(params.size());
+  for (const auto &[key, value] : params)
+    pairs << formComponent(key) + QLatin1Char('=') + formComponent(value);
+  return pairs.join(QLatin1Char('&'));
+}
+
+// A header value must stay one header: the public IP text comes from the network, and a line break in it
+// would let the answer of that lookup add headers of its own.
+QByteArray headerValue(const QString &text) {
+  QByteArray bytes = text.toUtf8();
+  bytes.removeIf([](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+  if (bytes.isNull()) bytes = QByteArray("");  // an empty header is still sent, a null one would be dropped
+  return bytes;
+}
+
+struct DeviceFields {
+  QString model;
+  QString version;
+  QString deviceId;
+};
+
+DeviceFields deviceFields(const QString &platform) {
+  if (platform == QLatin1String("3")) {
+    return {DeviceInfo::model(), DeviceInfo::systemVersion(), DeviceInfo::systemGuid()};
+  }
+  if (platform == QLatin1String("4")) return {QStringLiteral("PC"), {}, {}};
+  // Phone platforms read fields that a desktop system does not have.
+  return {};
+}
+
+// Body text of a response: strict UTF-8, "{}" for nothing, deciphered when the service says so, then one
+// JSON object. Returns the error text on failure.
+QString decodeAnswer(const QByteArray &body, bool enciphered, QVariantMap *answer) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8.decode(body);
+  if (utf8.hasError()) return QStringLiteral("Invalid UTF-8 in response body");
+  if (text.isEmpty()) text = QStringLiteral("{}");
+  if (enciphered) text = EncryptModule::decrypt(text);
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError) return QStringLiteral("Invalid JSON: ") + error.errorString();
+  if (!doc.isObject()) return QStringLiteral("Response is not a JSON object");
+  *answer = doc.object().toVariantMap();
+  return {};
+}
+
+bool isEnciphered(const QNetworkReply *reply) {
+  return reply->rawHeader(QByteArrayLiteral("encryption")) == QByteArrayLiteral("Yes");
+}
+
+QUrl buildUrl(const QString &path) {
+  const QString full = path.contains(QLatin1String("http")) ? path : ApiState::activeApi() + path;
+  return QUrl(full);
+}
+
+QNetworkRequest buildRequest(const QUrl &url, const HeaderList &headers) {
+  QNetworkRequest request(url);
+  for (const auto &[name, value] : headers) request.setRawHeader(name, value);
+  return request;
+}
+
+}  // namespace
+
+QNetworkAccessManager &Http::client() {
+  static QPointer<QNetworkAccessManager> manager;
+  if (!manager) {
+    // Owned by the application object so it goes before the event loop does.
+    manager = new QNetworkAccessManager(QCoreApplication::instance());
+  }
+  return *manager;
+}
+
+QCoro::Task<HeaderList> Http::getHeaders(QString encryption) {
+  const QString token = co_await CredentialStore::instance().read(QStringLiteral("token"));
+  const QString lang = Preferences::instance().getString(QStringLiteral("lang"));
+  const QString platform = Envs::platform();
+  const DeviceFields device = deviceFields(platform);
+
+  HeaderList headers;
+  headers << qMakePair(QByteArrayLiteral("token"), headerValue(token));
+  if (encryption == QLatin1String("true"))
+    headers << qMakePair(QByteArrayLiteral("Encryption"), QByteArray("Yes"));
+  headers << qMakePair(QByteArrayLiteral("lang"),
+                       QByteArray(lang.contains(QLatin1String("en")) ? "en-US" : "zh-CN"));
+  headers << qMakePair(QByteArrayLiteral("ver"), QByteArray(deployment::kClientVersion));
+  headers << qMakePair(QByteArrayLiteral("platform"), headerValue(platform));
+  headers << qMakePair(QByteArrayLiteral("model"),
+                       headerValue(QString::fromLatin1(uriComponent(device.model))));
+  headers << qMakePair(QByteArrayLiteral("version"),
+                       headerValue(QString::fromLatin1(uriComponent(device.version))));
+  headers << qMakePair(QByteArrayLiteral("deviceId"), headerValue(device.deviceId));
+  headers << qMakePair(QByteArrayLiteral("clientIp"), headerValue(ApiState::clientIp()));
+  headers << qMakePair(QByteArrayLiteral("channelCode"), QByteArray("C001"));
+  co_return headers;
+}
+
+QCoro::Task<void> Http::delToken() {
+  CredentialStore &store = CredentialStore::instance();
+  if (co_await store.contains(QStringLiteral("token"))) co_await store.remove(QStringLiteral("token"));
+}
+
+QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QVariantMap> body,
+                                  QueryParams queryParams) {
+  RawAnswer raw;
+  const QString where = method + QLatin1Char(' ') + path;
+
+  if (Connectivity::instance().isNone()) {
+    Log::debug(QStringLiteral("http error: No network available, skipping request: ") + where);
+    co_return raw;
+  }
+
+  const HeaderList headers = co_await getHeaders(Envs::isEncryption());
+  QUrl url = buildUrl(path);
+
+  std::optional<QByteArray> payload;
+  if (body) {
+    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(*body)).toJson(QJsonDocument::Compact);
+    payload = EncryptModule::encrypt(QString::fromUtf8(json)).toUtf8();
+  }
+
+  if (!queryParams.isEmpty()) {
+    const QString cipher = EncryptModule::encrypt(formEncode(queryParams));
+    // The base64 text carries "+", "/" and "=": percent-encoded so the service reads it back unchanged.
+    url.setQuery(QStringLiteral("encryption_data=") + QString::fromLatin1(QUrl::toPercentEncoding(cipher)),
+                 QUrl::StrictMode);
+  }
+
+  QNetworkRequest request = buildRequest(url, headers);
+  QNetworkAccessManager &manager = client();
+  QNetworkReply *sent = nullptr;
+  if (method == QLatin1String("GET")) {
+    sent = manager.get(request);
+  } else if (method == QLatin1String("POST") || method == QLatin1String("PUT") ||
+             method == QLatin1String("DELETE")) {
+    if (payload) {
+      request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain; charset=utf-8"));
+      sent = manager.sendCustomRequest(request, method.toLatin1(), *payload);
+    } else {
+      sent = manager.sendCustomRequest(request, method.toLatin1());
+    }
+  } else {
+    Log::debug(QStringLiteral("other error: Unsupported HTTP method: ") + method);
+    co_return raw;
+  }
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent,
+                                                                  [](QNetworkReply *r) { r->deleteLater(); });
+
+  const bool finished = co_await qCoro(reply.get()).waitForFinished(kRequestLimit);
+  if (!finished) {
+    reply->abort();
+    Log::debug(QStringLiteral("http error: Request timed out: ") + where);
+    co_return raw;
+  }
+
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid()) {
+    // No HTTP response at all: refused, unresolved, TLS, closed.
+    Log::console(QStringLiteral(">>>>>>>>>>>>http error: ") + where + QStringLiteral(" - ") +
+                 reply->errorString());
+    co_return raw;
+  }
+  raw.status = status.toInt();
+
+  const QString error = decodeAnswer(reply->readAll(), isEnciphered(reply.get()), &raw.answer);
+  if (!error.isEmpty()) {
+    Log::console(QStringLiteral(">>>>>>>>>>>>other error: ") + where + QStringLiteral(" - ") + error);
+    raw.answer.clear();
+  }
+  co_return raw;
+}
+
+QCoro::Task<RawAnswer> Http::sendFile(QString path, QByteArray bytes, QString fileName) {
+  RawAnswer raw;
+  const HeaderList headers = co_await getHeaders(QStringLiteral("no"));
+  QNetworkRequest request = buildRequest(buildUrl(path), headers);
+
+  auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  QHttpPart part;
+  // The file name is the user's; quotes and line breaks would end the header early.
+  QString safeName = fileName;
+  safeName.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+      .replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  safeName.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  // Raw UTF-8, so a Chinese file name arrives whole (the typed header would narrow it to Latin-1).
+  part.setRawHeader(QByteArrayLiteral("Content-Disposition"),
+                    QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(safeName).toUtf8());
+  part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+  part.setBody(bytes);
+  multipart->append(part);
+
+  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(client().post(request, multipart),
+                                                                  [](QNetworkReply *r) { r->deleteLater(); });
+  multipart->setParent(reply.get());
+
+  co_await qCoro(reply.get()).waitForFinished();
+
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid()) {
+    Log::debug(QStringLiteral("http error: ") + reply->errorString());
+    co_return raw;
+  }
+  raw.status = status.toInt();
+  const QString error = decodeAnswer(reply->readAll(), isEnciphered(reply.get()), &raw.answer);
+  if (!error.isEmpty()) {
+    Log::debug(QStringLiteral("other error: ") + error);
+    raw.answer.clear();
+  }
+  co_return raw;
+}
