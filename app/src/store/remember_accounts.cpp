@@ -1,13 +1,12 @@
 #include "store/remember_accounts.h"
 
-#include <QHash>
 #include <algorithm>
-#include <memory>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include "platform/credential_store.h"
 #include "platform/preferences.h"
 
 namespace {
@@ -20,25 +19,20 @@ QString textOf(const QVariant &v) {
   return v.toString();
 }
 
-// Stand-in until the credential store is wired in: memory only, never a file.
-RememberAccounts::Vault memoryVault() {
-  auto items = std::make_shared<QHash<QString, QString>>();
+RememberAccounts::Vault credentialStoreVault() {
   return {
-      [items](QString key) -> QCoro::Task<QString> { co_return items->value(key); },
-      [items](QString key, QString value) -> QCoro::Task<void> {
-        items->insert(key, value);
-        co_return;
-      },
-      [items](QString key) -> QCoro::Task<void> {
-        items->remove(key);
-        co_return;
+      [](QString key) { return CredentialStore::instance().read(key); },
+      [](QString key, QString value) { return CredentialStore::instance().write(key, value); },
+      [](QString key) -> QCoro::Task<void> {
+        CredentialStore &store = CredentialStore::instance();
+        if (co_await store.contains(key)) co_await store.remove(key);
       },
   };
 }
 }  // namespace
 
 RememberAccounts::Vault &RememberAccounts::vault() {
-  static Vault v = memoryVault();
+  static Vault v = credentialStoreVault();
   return v;
 }
 
@@ -132,7 +126,8 @@ RememberAccounts::Entries RememberAccounts::afterSwitch(Entries entries, const Q
 }
 
 QString RememberAccounts::credentialKey(const QString &digitalId) {
-  return QStringLiteral("rememberAccount:") + digitalId;
+  // One item per account, named by its digital ID, as the saved-account updater expects.
+  return digitalId;
 }
 
 QCoro::Task<QString> RememberAccounts::password(QString digitalId) {

@@ -1,0 +1,7 @@
+#include "api/user/sys_config_api.h"
+
+#include "api/http.h"
+
+QCoro::Task<Model<IpCheckUrlType>> SysConfigApi::getIpAddress() {
+  co_return co_await Http::get(QStringLiteral("/api/sys/config"), &IpCheckUrlType::fromMap);
+}

@@ -1,0 +1,77 @@
+#include "ui/account/account_session.h"
+
+#include <QDesktopServices>
+
+#include "api/http.h"
+#include "utils/ui_port.h"
+
+namespace {
+AccountSession::Operations defaults() {
+  AccountSession::Operations ops;
+  ops.currentUser = [] { return QVariantMap(); };
+  ops.loginSuccInit = [](QString) -> QCoro::Task<void> { co_return; };
+  ops.signOutLocally = []() -> QCoro::Task<void> { co_return; };
+  ops.updateAccount = [](std::optional<QString>, std::optional<QString>) -> QCoro::Task<void> { co_return; };
+  ops.refreshUser = []() -> QCoro::Task<void> { co_return; };
+  ops.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+  return ops;
+}
+}  // namespace
+
+AccountSession *AccountSession::instance() {
+  static AccountSession *session = new AccountSession();
+  return session;
+}
+
+AccountSession *AccountSession::create(QQmlEngine *, QJSEngine *) {
+  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  return instance();
+}
+
+AccountSession::Operations &AccountSession::operations() {
+  static Operations ops = defaults();
+  return ops;
+}
+
+void AccountSession::setOperations(Operations ops) {
+  operations() = std::move(ops);
+  instance()->notifyUser();
+}
+
+QVariantMap AccountSession::user() const { return operations().currentUser(); }
+QString AccountSession::userEmail() const { return user().value(QStringLiteral("email")).toString(); }
+QString AccountSession::userDigitalId() const { return user().value(QStringLiteral("digitalId")).toString(); }
+
+QCoro::Task<Model<QString>> AccountSession::signIn(QString account, QString password) {
+  const QVariantMap body{{QStringLiteral("account"), account}, {QStringLiteral("password"), password}};
+  co_return co_await Http::post(
+      QStringLiteral("/api/login"),
+      [](const QVariantMap &data) { return data.value(QStringLiteral("token")).toString(); }, {.body = body});
+}
+
+QCoro::Task<void> AccountSession::loginSuccInit(QString token) {
+  co_await operations().loginSuccInit(token);
+  emit userChanged();
+}
+
+QCoro::Task<void> AccountSession::signOutLocally() {
+  co_await operations().signOutLocally();
+  emit userChanged();
+}
+
+QCoro::Task<void> AccountSession::updateAccount(std::optional<QString> email, std::optional<QString> password) {
+  co_await operations().updateAccount(email, password);
+}
+
+QCoro::Task<void> AccountSession::refreshUser() {
+  co_await operations().refreshUser();
+  emit userChanged();
+}
+
+void AccountSession::openUrl(const QUrl &url) { operations().openUrl(url); }
+
+void AccountSession::toast(const QString &text) { UiPort::instance()->toast(text); }
+void AccountSession::go(const QString &route) { UiPort::instance()->go(route); }
+void AccountSession::replace(const QString &route) { UiPort::instance()->replace(route); }
+
+void AccountSession::openDialog(const QString &name, const QVariantMap &props) { emit dialogRequested(name, props); }
