@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
+import Brevane
 
+// MyApp: the application root. The window's title, the product font for every text, the purple theme,
+// the router's screens and the overlay that shows toasts and dialogs.
 ApplicationWindow {
     id: window
     objectName: "mainWindow"
@@ -8,10 +11,31 @@ ApplicationWindow {
     height: 900
     visible: true
     title: "Brevane加速器"
-    color: "white"
+    color: Theme.color("background", "#FFFFFF")
+    font.family: Theme.fontFamily
+    font.pixelSize: 14
 
-    Label {
-        anchors.centerIn: parent
-        text: "Brevane加速器"
+    palette.window: Theme.color("background", "#FFFFFF")
+    palette.base: Theme.color("card", "#FFFFFF")
+    palette.text: Theme.color("text", "#1F1A33")
+    palette.windowText: Theme.color("text", "#1F1A33")
+    palette.buttonText: Theme.color("text", "#1F1A33")
+    palette.highlight: Theme.color("primary", "#7B4DFF")
+
+    // The language is applied by LocaleProvider (translator and retranslate); reading it here creates the
+    // store, with the stored or the system language, before the first screen is drawn.
+    readonly property string language: LocaleProvider.locale
+
+    RouterView {
+        id: screens
+        objectName: "topNavigator"
+        anchors.fill: parent
+        routeLayer: "top"
     }
+
+    OverlayHost {
+        id: overlay
+    }
+
+    Component.onCompleted: Router.start()
 }

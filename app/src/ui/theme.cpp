@@ -11,6 +11,8 @@ Theme *Theme::instance() {
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *) {
   QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  // Programs that never ran the start-up sequence (screen tests, tools) still get the product's palette.
+  if (instance()->m_data.isEmpty()) instance()->load(QStringLiteral(":/assets/theme/purple.json"), QStringLiteral("purple"), nullptr);
   return instance();
 }
 
@@ -35,4 +37,24 @@ bool Theme::load(const QString &path, const QString &themeName, QString *error) 
 QString Theme::color(const QString &key, const QString &fallback) const {
   const QVariant v = colors().value(key);
   return v.isValid() ? v.toString() : fallback;
+}
+
+QFont Theme::textStyle(const QString &style) const {
+  const QVariantMap spec = m_data.value(QStringLiteral("textStyles")).toMap().value(style).toMap();
+  QFont font(fontFamily());
+  font.setPixelSize(spec.value(QStringLiteral("size"), 14).toInt());
+  font.setWeight(static_cast<QFont::Weight>(spec.value(QStringLiteral("weight"), 400).toInt()));
+  return font;
+}
+
+QFont Theme::getFont(const QFont &font) const {
+  QFont out(font);
+  const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+  out.setPixelSize(qMax(1, static_cast<int>(size)));
+  return out;
+}
+
+int Theme::radius(const QString &key, int fallback) const {
+  const QVariant v = m_data.value(QStringLiteral("radius")).toMap().value(key);
+  return v.isValid() ? v.toInt() : fallback;
 }

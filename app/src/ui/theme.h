@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -30,6 +31,11 @@ class Theme : public QObject {
   int animationMs() const { return 200; }
 
   Q_INVOKABLE QString color(const QString &key, const QString &fallback = QStringLiteral("#000000")) const;
+  // One of the fifteen text styles (displayLarge … labelSmall), always in the product's font family.
+  Q_INVOKABLE QFont textStyle(const QString &style) const;
+  // A font whose pixel size is the given size cut to a whole number (line height follows the size).
+  Q_INVOKABLE QFont getFont(const QFont &font) const;
+  Q_INVOKABLE int radius(const QString &key, int fallback = 0) const;
 
  signals:
   void changed();

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Brevane
+
+// The region picker: a 200 × 280 white list at (732, 550) over a transparent barrier; a tap outside closes
+// it, a row chooses its country. Opens scrolled so that the current row is the third visible one.
+Popup {
+    id: picker
+    objectName: "checkCountry"
+    property int token: 0
+    property var countries: []
+    property bool chinese: true
+    property string currentCode
+    property bool chosen: false
+
+    parent: Overlay.overlay
+    x: 732
+    y: 550
+    width: 200
+    height: 280
+    padding: 0
+    modal: true
+    dim: false
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    Overlay.modal: Rectangle { objectName: "checkCountryBarrier"; color: "transparent" }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+        NumberAnimation { property: "scale"; from: 0.9; to: 1; duration: 150; easing.type: Easing.OutCubic }
+    }
+
+    onClosed: if (!chosen) PcModals.countryPickerClosed(token)
+    onOpened: Qt.callLater(scrollToCurrent)
+
+    function scrollToCurrent() {
+        list.contentY = PcModals.countryScrollOffset(PcModals.countryIndex(countries, currentCode))
+    }
+
+    background: Item {
+        RectangularGlow {
+            visible: GraphicsInfo.api !== GraphicsInfo.Software
+            anchors.fill: panel
+            glowRadius: 14
+            spread: 0
+            cornerRadius: 20 + glowRadius
+            color: "#2A5B2FE0"
+        }
+        Rectangle {
+            id: panel
+            anchors.fill: parent
+            radius: 20
+            color: "white"
+            border.width: 1
+            border.color: Theme.color("border", "#E6E1F5")
+        }
+    }
+
+    contentItem: Item {
+        id: clip
+        // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: clip.width; height: clip.height; radius: 20 }
+        }
+        ListView {
+            id: list
+            objectName: "countryList"
+            // Rows stay clear of the rounded corners.
+            anchors.fill: parent
+            anchors.topMargin: 10
+            anchors.bottomMargin: 10
+            clip: true
+            model: picker.countries
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            delegate: ItemDelegate {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "country_" + modelData.isoA2
+                width: ListView.view.width
+                height: 54
+                readonly property bool current: modelData.isoA2 === picker.currentCode
+                Accessible.name: label.text
+                background: Rectangle {
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    radius: 10
+                    color: row.current ? Theme.color("primarySelected", "#F3EFFF")
+                                       : row.hovered ? "#FAF8FF" : "white"
+                }
+                contentItem: Label {
+                    id: label
+                    leftPadding: 10
+                    rightPadding: 10
+                    text: picker.chinese ? row.modelData.nameCn : row.modelData.nameEn
+                    color: row.current ? Theme.color("accent", "#8555FF") : Theme.color("text", "#1F1A33")
+                    font.pixelSize: 14
+                    font.bold: row.current
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: {
+                    picker.chosen = true
+                    PcModals.countryChosen(picker.token, modelData)
+                    picker.close()
+                }
+            }
+        }
+    }
+}

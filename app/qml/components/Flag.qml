@@ -1,0 +1,11 @@
+import QtQuick
+
+// A country's flag by its two-letter code, from the flags bundled at build time.
+Image {
+    property string code
+    source: code.length === 2 ? "qrc:/assets/flags/" + code.toLowerCase() + ".svg" : ""
+    sourceSize: Qt.size(width * 2, height * 2)
+    fillMode: Image.PreserveAspectCrop
+    smooth: true
+    Accessible.role: Accessible.Graphic
+}

@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Controls
+import Brevane
+
+// Stands in for a routed screen that is not part of this build.
+Rectangle {
+    property string routePath
+    objectName: "missingPage"
+    color: "white"
+    radius: 10
+    Label {
+        anchors.centerIn: parent
+        text: parent.routePath
+        color: Theme.color("textMuted", "#A39FB5")
+        font.pixelSize: 18
+    }
+}

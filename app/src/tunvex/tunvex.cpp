@@ -1,0 +1,73 @@
+#include "tunvex/tunvex.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QStringDecoder>
+#include <memory>
+
+#include "tunvex/config.h"
+#include "tunvex/engine_error.h"
+#include "tunvex/proc.h"
+
+namespace {
+// A loopback request that takes longer than this means the engine is stuck; it then reads as down.
+constexpr int kControlTimeoutMs = 3000;
+
+QNetworkAccessManager &network() {
+  // Never through a proxy: once connected the system proxy is the engine itself.
+  static QNetworkAccessManager *manager = [] {
+    auto *m = new QNetworkAccessManager();
+    m->setProxy(QNetworkProxy::NoProxy);
+    return m;
+  }();
+  return *manager;
+}
+}  // namespace
+
+QCoro::Task<QString> Tunvex::start(QString logPath, QString outbound, QString country, QString rulesetUrlPrefix,
+                                   QStringList endpoints) {
+  co_return co_await Proc::start(logPath, outbound, country, rulesetUrlPrefix, endpoints);
+}
+
+QCoro::Task<void> Tunvex::stop() { co_await Proc::stop(); }
+
+QCoro::Task<void> Tunvex::clean() { co_await Proc::stop(); }
+
+QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
+  QNetworkRequest request{QUrl(url)};
+  const auto header = Config::clashApiTrafficReqHeader();
+  request.setRawHeader(header.first, header.second);
+  request.setTransferTimeout(kControlTimeoutMs);
+  std::unique_ptr<QNetworkReply> reply(network().get(request));
+  co_await qCoro(reply.get()).waitForFinished();
+  if (reply->error() != QNetworkReply::NoError) co_return fallback;
+  if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) co_return fallback;
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder(reply->readAll());
+  if (decoder.hasError()) co_return fallback;
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError || !doc.isObject()) co_return fallback;
+  co_return doc.object();
+}
+
+QCoro::Task<Traffic> Tunvex::traffic() {
+  // Named before co_await: GCC 12 cannot keep literal temporaries across a suspension.
+  const QJsonObject fallback{{QString::fromUtf8("up"), 0}, {QString::fromUtf8("down"), 0}};
+  const QJsonObject o = co_await _req(Config::clashApiTrafficUrl(), fallback);
+  const QJsonValue up = o.value(QString::fromUtf8("up"));
+  const QJsonValue down = o.value(QString::fromUtf8("down"));
+  if (!up.isDouble() || !down.isDouble()) throw EngineError(QString::fromUtf8("The engine's traffic reading is not a pair of numbers"));
+  co_return Traffic{up.toInteger(), down.toInteger()};
+}
+
+QCoro::Task<bool> Tunvex::serviceStarted() {
+  const QJsonObject fallback{{QString::fromUtf8("started"), false}};
+  const QJsonObject o = co_await _req(Config::clashApiStartedUrl(), fallback);
+  const QJsonValue started = o.value(QString::fromUtf8("started"));
+  if (!started.isBool()) throw EngineError(QString::fromUtf8("The engine's started state is not a boolean"));
+  co_return started.toBool();
+}

@@ -1,0 +1,74 @@
+#include "engine.h"
+
+#include "control_api.h"
+#include "engine_log.h"
+#include "mixed_inbound.h"
+#include "rule_set_loader.h"
+#include "system_proxy.h"
+
+Engine::Engine(EngineConfig config, QObject *parent) : QObject(parent), m_config(std::move(config)), m_router(m_config) {}
+
+Engine::~Engine() = default;
+
+bool Engine::start(QString *error) {
+  for (const QString &w : m_config.warnings) EngineLog::warn(w);
+  if (m_config.control.enabled) {
+    m_control = new ControlApi(m_config.control, &m_meter, this);
+    if (!m_control->listen(error)) return false;
+  } else {
+    EngineLog::warn(QStringLiteral("control API: not configured"));
+  }
+  m_loader = new RuleSetLoader(m_config, this);
+  connect(m_loader, &RuleSetLoader::finished, this, &Engine::onRuleSetsLoaded);
+  m_loader->load();
+  return true;
+}
+
+void Engine::onRuleSetsLoaded() {
+  if (m_stopped) return;
+  for (auto it = m_loader->sets().begin(); it != m_loader->sets().end(); ++it) m_router.setRuleSet(it.key(), it.value());
+
+  SessionContext context{&m_config, &m_router, &m_meter, {}};
+  for (const InboundConfig &in : m_config.inbounds) {
+    auto *inbound = new MixedInbound(in, context, this);
+    QString error;
+    if (!inbound->listen(&error)) {
+      emit fatal(error);
+      return;
+    }
+    m_inbounds << inbound;
+  }
+
+  for (MixedInbound *inbound : m_inbounds) {
+    if (!inbound->config().setSystemProxy) continue;
+    const QHostAddress listen = inbound->address();
+    // A wildcard listener is still reached on loopback.
+    const QString host = (listen == QHostAddress::Any || listen == QHostAddress::AnyIPv4 || listen == QHostAddress::AnyIPv6)
+                             ? QStringLiteral("127.0.0.1")
+                             : listen.toString();
+    QString why;
+    if (!SystemProxy::available(&why)) {
+      EngineLog::info(QStringLiteral("system proxy: not set (%1); point programs at %2:%3").arg(why, host).arg(inbound->port()));
+    } else if (!SystemProxy::enable(host, inbound->port(), &why)) {
+      EngineLog::error(QStringLiteral("system proxy: %1").arg(why));
+    } else {
+      m_systemProxySet = true;
+      EngineLog::info(QStringLiteral("system proxy: set to %1:%2").arg(host).arg(inbound->port()));
+    }
+    break;  // one system proxy
+  }
+
+  if (m_control) m_control->setStarted(true);
+  EngineLog::info(QStringLiteral("engine started"));
+}
+
+void Engine::stop() {
+  if (m_stopped) return;
+  m_stopped = true;
+  for (MixedInbound *inbound : m_inbounds) inbound->close();
+  if (m_control) m_control->close();
+  QString error;
+  if (m_systemProxySet && !SystemProxy::restore(true, &error)) EngineLog::error(QStringLiteral("system proxy: %1").arg(error));
+  else if (m_systemProxySet) EngineLog::info(QStringLiteral("system proxy: restored"));
+  EngineLog::info(QStringLiteral("engine stopped"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <memory>
+
+#include "engine_config.h"
+#include "router.h"
+#include "traffic_meter.h"
+
+class ControlApi;
+class MixedInbound;
+class RuleSetLoader;
+
+// One run of the engine: control API first (so "/started" can say "not yet"), then the rule sets, then the
+// inbounds and the system proxy; "started" once all of them are up.
+class Engine : public QObject {
+  Q_OBJECT
+ public:
+  explicit Engine(EngineConfig config, QObject *parent = nullptr);
+  ~Engine() override;
+
+  // Returns false with a reason when the engine cannot start at all.
+  bool start(QString *error);
+  // Closes listeners and connections and restores the system proxy.
+  void stop();
+
+ signals:
+  void fatal(const QString &message);
+
+ private:
+  void onRuleSetsLoaded();
+
+  EngineConfig m_config;
+  Router m_router;
+  TrafficMeter m_meter;
+  ControlApi *m_control = nullptr;
+  RuleSetLoader *m_loader = nullptr;
+  QList<MixedInbound *> m_inbounds;
+  bool m_systemProxySet = false;
+  bool m_stopped = false;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostInfo>
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include "router.h"
+
+class TrafficMeter;
+
+struct SessionContext {
+  const EngineConfig *config = nullptr;
+  const Router *router = nullptr;
+  TrafficMeter *meter = nullptr;
+  QString inboundTag;
+};
+
+// One client connection of the mixed inbound: detects SOCKS5 or HTTP from the first byte, reads the
+// destination, routes it, opens the chosen outbound (directly, or through a SOCKS5 or HTTP proxy), answers
+// the client and then relays bytes both ways, counting them. Deletes itself when both sides are closed.
+class ProxySession : public QObject {
+  Q_OBJECT
+ public:
+  ProxySession(QTcpSocket *client, const SessionContext &context, quint64 id, QObject *parent = nullptr);
+  ~ProxySession() override;
+
+  void start();
+  // Closes both sides at once (engine shutdown).
+  void abort();
+
+ signals:
+  void finished();
+
+ private:
+  enum class Phase { Detect, SocksGreeting, SocksRequest, HttpHeader, Routing, Dialing, Relay, Done };
+  enum class Kind { Socks, HttpConnect, HttpForward };
+  enum class Up { Connecting, SocksGreeting, SocksAuth, SocksConnect, HttpConnect, Ready };
+  enum class Failure { General, NotAllowed, Unreachable, Refused, BadRequest };
+
+  void onClientData();
+  void parseSocksGreeting();
+  void parseSocksRequest();
+  void parseHttpHeader();
+  void route(int fromRule);
+  void onResolved(const QHostInfo &info, int nextRule, const QString &strategy);
+  void dial(const OutboundConfig &outbound);
+  void onUpstreamConnected();
+  void onUpstreamData();
+  void upstreamReady();
+  void fail(Failure failure, const QString &reason);
+  void pump(QTcpSocket *from, QTcpSocket *to, bool upward);
+  void onSideClosed(QTcpSocket *side);
+  void maybeFinish();
+  QString target() const;
+  QByteArray socksAddress() const;
+
+  SessionContext m_ctx;
+  quint64 m_id;
+  QPointer<QTcpSocket> m_client;
+  QPointer<QTcpSocket> m_upstream;
+  Phase m_phase = Phase::Detect;
+  Kind m_kind = Kind::Socks;
+  Up m_up = Up::Connecting;
+  const OutboundConfig *m_outbound = nullptr;
+  Router::Destination m_dest;
+  QByteArray m_in;        // client bytes read during the handshake, sent upstream once relaying
+  QByteArray m_upIn;      // upstream bytes read during the outbound handshake
+  QByteArray m_forward;   // rewritten request head for a plain HTTP request
+  int m_lookupId = -1;
+  bool m_finished = false;
+};
