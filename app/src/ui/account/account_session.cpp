@@ -1,11 +1,27 @@
 #include "ui/account/account_session.h"
 
-#include <QDesktopServices>
 
 #include "api/http.h"
+#include "ui/pc_modals.h"
+#include "ui/url_launcher.h"
 #include "utils/ui_port.h"
 
 namespace {
+// The account dialogs, by the names the flows between them use.
+const bool kDialogsRegistered = [] {
+  const QString folder = QStringLiteral("page/pc_modals/account/");
+  const std::pair<const char *, const char *> dialogs[] = {
+      {"login", "LoginModal.qml"},           {"regist", "RegistModal.qml"},
+      {"switchAccount", "SwitchAccountModal.qml"}, {"forget", "ForgetModal.qml"},
+      {"verify", "VerifyModal.qml"},         {"retrievePwd", "RetrievePwdModal.qml"},
+      {"updatePwd", "UpdatePwdModal.qml"},   {"bindEmail", "BindEmailModal.qml"},
+      {"account", "AccountModal.qml"},       {"succeed", "SucceedModal.qml"},
+  };
+  for (const auto &[name, file] : dialogs)
+    PcModals::registerDialog(QString::fromLatin1(name), {folder + QString::fromLatin1(file), 542, {}});
+  return true;
+}();
+
 AccountSession::Operations defaults() {
   AccountSession::Operations ops;
   ops.currentUser = [] { return QVariantMap(); };
@@ -13,7 +29,11 @@ AccountSession::Operations defaults() {
   ops.signOutLocally = []() -> QCoro::Task<void> { co_return; };
   ops.updateAccount = [](std::optional<QString>, std::optional<QString>) -> QCoro::Task<void> { co_return; };
   ops.refreshUser = []() -> QCoro::Task<void> { co_return; };
-  ops.openUrl = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+  ops.openUrl = [](const QUrl &url) {
+    UrlLauncher::instance()->openUrl({{QStringLiteral("id"), 1},
+                                      {QStringLiteral("jumpType"), QStringLiteral("url")},
+                                      {QStringLiteral("jumpContent"), url.toString()}});
+  };
   return ops;
 }
 }  // namespace
@@ -74,4 +94,7 @@ void AccountSession::toast(const QString &text) { UiPort::instance()->toast(text
 void AccountSession::go(const QString &route) { UiPort::instance()->go(route); }
 void AccountSession::replace(const QString &route) { UiPort::instance()->replace(route); }
 
-void AccountSession::openDialog(const QString &name, const QVariantMap &props) { emit dialogRequested(name, props); }
+void AccountSession::openDialog(const QString &name, const QVariantMap &props) {
+  emit dialogRequested(name, props);
+  PcModals::instance()->open(name, props);
+}
