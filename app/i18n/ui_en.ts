@@ -74,17 +74,17 @@
 <context>
     <name>DFScrollList</name>
     <message>
-        <location filename="../qml/components/DFScrollList.qml" line="116"/>
+        <location filename="../qml/components/DFScrollList.qml" line="124"/>
         <source>加载中...</source>
         <translation>Loading...</translation>
     </message>
     <message>
-        <location filename="../qml/components/DFScrollList.qml" line="142"/>
+        <location filename="../qml/components/DFScrollList.qml" line="150"/>
         <source>没有更多数据了！</source>
         <translation>No more data!</translation>
     </message>
     <message>
-        <location filename="../qml/components/DFScrollList.qml" line="173"/>
+        <location filename="../qml/components/DFScrollList.qml" line="181"/>
         <source>暂无数据</source>
         <translation>No data</translation>
     </message>

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -23,6 +24,15 @@ class TestSupport : public QObject {
     const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return dir;
+  }
+  // Every QML file of the application's module, as a URL.
+  Q_INVOKABLE QStringList moduleFiles() const {
+    QStringList out;
+    QDirIterator it(QStringLiteral(":/qt/qml/Brevane"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) out.append(QStringLiteral("qrc") + it.next());
+    out.sort();
+    return out;
   }
   // Stands in for the node and session stores behind the settings dialog.
   Q_INVOKABLE void setRegion(const QString &code, bool canChange) {

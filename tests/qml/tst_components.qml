@@ -52,6 +52,27 @@ Item {
     }
 
     Component {
+        id: navComponent
+        BackgroundScaffold {
+            width: 600
+            height: 400
+            navBar: DFNavBar { title: "订单" }
+            Rectangle { objectName: "pageBody"; anchors.fill: parent; color: "#F4F0FF" }
+        }
+    }
+
+    Component {
+        id: customNavComponent
+        DFNavBar {
+            width: 600
+            title: "分享"
+            titleColor: "#7B4DFF"
+            leftItems: Label { objectName: "customLeft"; text: "左" }
+            rightItems: CopyButton { copyText: "INVITE-42"; iconSource: "qrc:/assets/svg_phone/conn_log_ip.svg" }
+        }
+    }
+
+    Component {
         id: errorComponent
         ApiErrorRender { width: 1400; height: 900 }
     }
@@ -201,6 +222,39 @@ Item {
             tryCompare(list.pager, "page", 1)
             compare(list.pager.count, 12)
             compare(list.requests, [1, 2, 1])
+        }
+
+        function test_navBarBackArrowLeavesThePage() {
+            Router.go("/home")
+            Router.push("/order")
+            const page = createTemporaryObject(navComponent, root)
+            waitForRendering(page)
+            const title = findIn(page, "navBarTitle")
+            compare(title.text, "订单")
+            compare(title.color, Qt.color("#333333"))
+            compare(title.font.pixelSize, 18)
+            const body = findIn(page, "pageBody")
+            compare(body.parent.y, findIn(page, "dfNavBar").height)
+            const back = findIn(page, "navBack")
+            compare(back.Accessible.name, "返回")
+            mouseClick(back)
+            compare(Router.location, "/home")
+        }
+
+        function test_navBarCustomItemsAndCopyButton() {
+            const bar = createTemporaryObject(customNavComponent, root)
+            waitForRendering(bar)
+            verify(findIn(bar, "customLeft"))
+            compare(findIn(bar, "navBack"), null)
+            compare(findIn(bar, "navBarTitle").color, Qt.color("#7B4DFF"))
+            const copy = findIn(bar, "copyButton")
+            compare(copy.Accessible.name, "复制")
+            mouseClick(copy)
+            tryVerify(() => overlay.currentToast && overlay.currentToast.text === "复制成功")
+            LocaleProvider.setLocale("en-US")
+            mouseClick(copy)
+            tryVerify(() => overlay.currentToast && overlay.currentToast.text === "Copied")
+            compare(copy.Accessible.name, "Copy")
         }
 
         function test_errorScreenTextsAndButtons() {

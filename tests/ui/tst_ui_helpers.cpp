@@ -10,6 +10,7 @@
 #include "ui/router.h"
 #include "ui/setting_modal_controller.h"
 #include "ui/startup_flow.h"
+#include "ui/theme.h"
 #include "ui/ui_helpers.h"
 #include "ui/url_launcher.h"
 #include "utils/ui_port.h"
@@ -110,6 +111,23 @@ class TstUiHelpers : public QObject {
     QCOMPARE(m_opened, QList<QUrl>{QUrl(QString::fromUtf8(deployment::kWebsiteUrl))});
     StartupFlow::instance()->restart();
     QCOMPARE(Router::instance()->stackPaths(), QStringList{"/api_detect"});
+  }
+
+  void fonts() {
+    Theme::create(nullptr, nullptr);  // loads the purple theme when nothing did
+    QCOMPARE(Theme::instance()->name(), QStringLiteral("purple"));
+    QFont fractional;
+    fractional.setPointSizeF(14.7);
+    QCOMPARE(Theme::instance()->getFont(fractional).pixelSize(), 14);
+    QFont pixels;
+    pixels.setPixelSize(15);
+    QCOMPARE(Theme::instance()->getFont(pixels).pixelSize(), 15);
+    const QStringList styles{"displayLarge", "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
+                             "headlineSmall", "titleLarge", "titleMedium", "titleSmall", "bodyLarge",
+                             "bodyMedium", "bodySmall", "labelLarge", "labelMedium", "labelSmall"};
+    for (const QString &style : styles) QCOMPARE(Theme::instance()->textStyle(style).family(), "Alibaba PuHuiTi");
+    QCOMPARE(Theme::instance()->textStyle("titleLarge").pixelSize(), 22);
+    QCOMPARE(Theme::instance()->color("accent"), QStringLiteral("#8555FF"));
   }
 
   void countryScroll_data() {

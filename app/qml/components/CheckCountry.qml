@@ -57,11 +57,11 @@ Popup {
     }
 
     contentItem: Item {
-        id: clip
+        id: clipArea
         // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: OpacityMask {
-            maskSource: Rectangle { width: clip.width; height: clip.height; radius: 20 }
+            maskSource: Rectangle { width: clipArea.width; height: clipArea.height; radius: 20 }
         }
         ListView {
             id: list

@@ -44,12 +44,13 @@ Rectangle {
                     width: column.width
 
                     ItemDelegate {
+                        id: header
                         objectName: "collapseHeader_" + panel.modelData.id
                         width: parent.width
                         height: 44
                         Accessible.role: Accessible.Button
                         Accessible.name: panel.modelData.title
-                        background: Rectangle { color: parent.hovered ? "#FBFAFF" : "white" }
+                        background: Rectangle { color: header.hovered ? "#FBFAFF" : "white" }
                         contentItem: Item {
                             Label {
                                 anchors.left: parent.left

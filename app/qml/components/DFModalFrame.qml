@@ -53,12 +53,12 @@ Popup {
     }
 
     contentItem: Item {
-        id: clip
+        id: clipArea
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
         // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: OpacityMask {
-            maskSource: Rectangle { width: clip.width; height: clip.height; radius: 20 }
+            maskSource: Rectangle { width: clipArea.width; height: clipArea.height; radius: 20 }
         }
         Loader {
             id: loader

@@ -11,7 +11,7 @@ Item {
     property color titleColor: "#333333"
     property Component leftItems: null
     property Component rightItems: null
-    property Component bottom: null
+    property Component belowTitle: null
     property real padding: 16
     property real barHeight: 56
 
@@ -54,7 +54,7 @@ Item {
         id: bottomLoader
         anchors.top: row.bottom
         width: parent.width
-        sourceComponent: bar.bottom
+        sourceComponent: bar.belowTitle
     }
 
     Component {

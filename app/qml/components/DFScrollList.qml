@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Brevane
 
 // A list that loads itself page by page as the user scrolls (rules in ScrollListPager).
-// fetchApi(page, pageSize, extraParams) returns the envelope {code, data: {total, list}} or a promise of it.
+// fetchApi(page, pageSize, extraParams) returns the envelope {code, data: {total, list}} or a promise of it;
+// without it, answer `pager.fetchRequested(requestId, page, pageSize, extra)` with `pager.deliver(...)`.
 // `delegate` draws one item (modelData); in a grid, size items with `cellWidth`.
 Flickable {
     id: root
@@ -34,6 +35,9 @@ Flickable {
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
     function fetch(requestId, page, pageSize, extra) {
+        // Without fetchApi the owner answers pager.fetchRequested itself (for example from C++).
+        if (typeof root.fetchApi !== "function")
+            return
         let answer
         try {
             answer = root.fetchApi(page, pageSize, extra)

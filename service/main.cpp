@@ -1,0 +1,174 @@
+// brevane-service: the service API on loopback, with real SOCKS5 nodes, for the demo and end-to-end tests.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <csignal>
+
+#include "account_routes.h"
+#include "admin_command.h"
+#include "api_server.h"
+#include "content_routes.h"
+#include "database.h"
+#include "device_routes.h"
+#include "mail_outbox.h"
+#include "node_pool.h"
+#include "node_routes.h"
+#include "payment_routes.h"
+#include "ticket_routes.h"
+
+namespace {
+
+int g_signalFds[2] = {-1, -1};
+
+void onSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] const auto n = ::write(g_signalFds[0], &c, 1);
+}
+
+QString usage() {
+  return QStringLiteral(
+             "usage: brevane-service [--listen HOST:PORT] [--data DIR] [--node-port-base PORT] "
+             "[--allow-remote]\n"
+             "                       [--public-url URL] [--ip-country CC] [--node-server PATH]\n"
+             "  --listen          address to answer on (default 127.0.0.1:18080; port 0 picks a free one)\n"
+             "  --data            data folder: database, outbox.txt, uploads (default "
+             "./brevane-service-data)\n"
+             "  --node-port-base  first loopback port of the node servers (default 19100; 0 picks free "
+             "ports)\n"
+             "  --allow-remote    allow a listen address other than loopback\n"
+             "  --public-url      base address handed to clients (default http://HOST:PORT)\n"
+             "  --ip-country      country reported for callers (default CN)\n"
+             "  --node-server     SOCKS5 server program of the nodes (default /usr/bin/microsocks)\n\n") +
+         AdminCommand::usage();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("brevane-service"));
+  QTextStream err(stderr), out(stdout);
+  QStringList args = app.arguments().mid(1);
+  if (!args.isEmpty() && args.first() == QLatin1String("admin")) return AdminCommand::run(args.mid(1));
+
+  QString listen = QStringLiteral("127.0.0.1:18080"), dataDir = QStringLiteral("brevane-service-data");
+  QString publicUrl, ipCountry = QStringLiteral("CN"), nodeServer = QStringLiteral("/usr/bin/microsocks");
+  int nodePortBase = 19100;
+  bool allowRemote = false;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args[i];
+    const auto value = [&]() -> QString {
+      if (i + 1 >= args.size()) {
+        err << "missing value for " << a << "\n" << usage();
+        ::exit(2);
+      }
+      return args[++i];
+    };
+    if (a == QLatin1String("--listen"))
+      listen = value();
+    else if (a == QLatin1String("--data"))
+      dataDir = value();
+    else if (a == QLatin1String("--node-port-base"))
+      nodePortBase = value().toInt();
+    else if (a == QLatin1String("--public-url"))
+      publicUrl = value();
+    else if (a == QLatin1String("--ip-country"))
+      ipCountry = value().toUpper();
+    else if (a == QLatin1String("--node-server"))
+      nodeServer = value();
+    else if (a == QLatin1String("--allow-remote"))
+      allowRemote = true;
+    else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      out << usage();
+      return 0;
+    } else {
+      err << "unknown option " << a << "\n" << usage();
+      return 2;
+    }
+  }
+
+  const qsizetype colon = listen.lastIndexOf(u':');
+  bool portOk = false;
+  const int port = colon > 0 ? listen.mid(colon + 1).toInt(&portOk) : 0;
+  QString host = colon > 0 ? listen.left(colon) : QString();
+  if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+  QHostAddress address(host == QLatin1String("localhost") ? QStringLiteral("127.0.0.1") : host);
+  if (!portOk || port < 0 || port > 65535 || address.isNull()) {
+    err << "invalid --listen address " << listen << "\n";
+    return 2;
+  }
+  if (!address.isLoopback() && !allowRemote) {
+    err << "refusing to listen on " << listen
+        << ": not a loopback address (pass --allow-remote to allow it)\n";
+    return 2;
+  }
+  if (nodePortBase < 0 || nodePortBase > 65000) {
+    err << "invalid --node-port-base\n";
+    return 2;
+  }
+
+  Database db(dataDir);
+  QString error;
+  if (!db.open(&error)) {
+    err << "cannot open database in " << dataDir << ": " << error << "\n";
+    return 1;
+  }
+  MailOutbox outbox(dataDir);
+  NodePool nodes(nodeServer, nodePortBase);
+  if (!nodes.start(db.content(QStringLiteral("nodes")), &error)) {
+    err << error << "\n";
+    return 1;
+  }
+
+  ServiceEnv env;
+  env.db = &db;
+  env.nodes = &nodes;
+  env.outbox = &outbox;
+  env.ipCountry = ipCountry;
+  env.uploadDir = QDir(dataDir).absoluteFilePath(QStringLiteral("uploads"));
+  env.logDir = QDir(dataDir).absoluteFilePath(QStringLiteral("app_logs"));
+  ApiServer server(env);
+  AccountRoutes::install(server);
+  NodeRoutes::install(server);
+  DeviceRoutes::install(server);
+  PaymentRoutes::install(server);
+  TicketRoutes::install(server);
+  ContentRoutes::install(server);
+
+  const quint16 actual = server.listen(address, quint16(port));
+  if (actual == 0) {
+    err << "cannot listen on " << listen << "\n";
+    return 1;
+  }
+  const QString hostText = address.protocol() == QAbstractSocket::IPv6Protocol
+                               ? u'[' + address.toString() + u']'
+                               : address.toString();
+  server.env().baseUrl = publicUrl.isEmpty() ? QStringLiteral("http://%1:%2").arg(hostText).arg(actual)
+                                             : (publicUrl.endsWith(u'/') ? publicUrl.chopped(1) : publicUrl);
+
+  // SIGTERM and SIGINT end the event loop, so the node servers are stopped on the way out.
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
+    auto *notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+
+  out << "brevane-service listening on " << server.env().baseUrl << " (data " << QDir(dataDir).absolutePath()
+      << ")" << Qt::endl;
+  const int rc = app.exec();
+  nodes.stop();
+  out << "brevane-service stopped" << Qt::endl;
+  return rc;
+}
