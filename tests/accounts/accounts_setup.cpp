@@ -72,7 +72,8 @@ class StandInSession {
   QVariantMap user;
 
   QCoro::Task<void> fetchUser() {
-    const auto answer = co_await Http::get(QStringLiteral("/api/user"), [](const QVariantMap &m) { return m; });
+    auto request = Http::get(QStringLiteral("/api/user"), [](const QVariantMap &m) { return m; });
+    const auto answer = co_await request;
     user.clear();
     if (answer.code != 200) co_return;
     for (auto it = answer.data.cbegin(); it != answer.data.cend(); ++it) {

@@ -132,15 +132,19 @@ QString RememberAccounts::credentialKey(const QString &digitalId) {
 
 QCoro::Task<QString> RememberAccounts::password(QString digitalId) {
   if (digitalId.isEmpty()) co_return QString();
-  co_return co_await vault().read(credentialKey(digitalId));
+  // The call is made before the co_await: GCC 12 destroys some argument temporaries of an awaited call twice.
+  auto request = vault().read(credentialKey(digitalId));
+  co_return co_await request;
 }
 
 QCoro::Task<void> RememberAccounts::setPassword(QString digitalId, QString password) {
   if (digitalId.isEmpty()) co_return;
-  co_await vault().write(credentialKey(digitalId), password);
+  auto request = vault().write(credentialKey(digitalId), password);
+  co_await request;
 }
 
 QCoro::Task<void> RememberAccounts::removePassword(QString digitalId) {
   if (digitalId.isEmpty()) co_return;
-  co_await vault().remove(credentialKey(digitalId));
+  auto request = vault().remove(credentialKey(digitalId));
+  co_await request;
 }

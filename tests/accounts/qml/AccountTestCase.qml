@@ -9,6 +9,8 @@ TestCase {
     id: tc
     when: windowShown
 
+    // The test's OverlayHost.
+    property var host: null
     property alias toasts: toastSpy
     property alias routes: routeSpy
 
@@ -46,7 +48,18 @@ TestCase {
 
     function closeAll() {
         DFModal.closeAll()
-        tryVerify(() => find("modalWrapper") === null && find("succeedModal") === null, 5000, "every dialog closed")
+        tryVerify(() => host.frames.length === 0, 5000, "every dialog closed")
+        // Closed frames are deleted on the next turn of the event loop.
+        wait(50)
+    }
+
+    // Every test starts in Chinese, against the service, with no dialog open.
+    function reset() {
+        TestSupport.setActiveApi(Service.base)
+        LocaleProvider.setLocale("zh")
+        closeAll()
+        toastSpy.clear()
+        routeSpy.clear()
     }
 
     // Replaces the text of an account field (by its objectName) the way a user does, key by key.

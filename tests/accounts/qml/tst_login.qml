@@ -11,6 +11,7 @@ Item {
 
     AccountTestCase {
         id: tc
+        host: overlay
         name: "Login"
 
         property var alice
@@ -23,8 +24,7 @@ Item {
         }
 
         function init() {
-            LocaleProvider.setLocale("zh")
-            closeAll()
+            reset()
             if (AccountSession.user.digitalId)
                 signOut()
             TestSupport.forgetSavedAccounts()

@@ -11,6 +11,7 @@ Item {
 
     AccountTestCase {
         id: tc
+        host: overlay
         name: "Panel"
 
         property var who
@@ -20,9 +21,7 @@ Item {
         }
 
         function init() {
-            LocaleProvider.setLocale("zh")
-            closeAll()
-            TestSupport.setActiveApi(Service.base)
+            reset()
             TestSupport.clearUrls()
             if (!AccountSession.user.digitalId)
                 signIn(who.email, who.password)

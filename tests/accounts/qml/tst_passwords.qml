@@ -12,11 +12,11 @@ Item {
 
     AccountTestCase {
         id: tc
+        host: overlay
         name: "Passwords"
 
         function init() {
-            LocaleProvider.setLocale("zh")
-            closeAll()
+            reset()
             if (AccountSession.user.digitalId)
                 signOut()
             TestSupport.forgetSavedAccounts()

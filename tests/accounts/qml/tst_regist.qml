@@ -11,11 +11,11 @@ Item {
 
     AccountTestCase {
         id: tc
+        host: overlay
         name: "Regist"
 
         function init() {
-            LocaleProvider.setLocale("zh")
-            closeAll()
+            reset()
             if (AccountSession.user.digitalId)
                 signOut()
             toasts.clear()

@@ -17,12 +17,14 @@ Item {
 
     AccountTestCase {
         id: tc
+        host: overlay
         name: "Screens"
 
         property var a
         property var b
 
         function initTestCase() {
+            reset()
             a = Service.createAccount(Service.uniqueEmail("shot"), "shotpass1")
             b = Service.createAccount(Service.uniqueEmail("other"), "otherpw01")
             LocaleProvider.setLocale("zh")
@@ -33,7 +35,7 @@ Item {
         }
 
         function init() {
-            closeAll()
+            reset()
         }
 
         function test_dialogs_data() {

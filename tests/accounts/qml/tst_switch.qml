@@ -11,6 +11,7 @@ Item {
 
     AccountTestCase {
         id: tc
+        host: overlay
         name: "Switch"
 
         property var a
@@ -24,8 +25,7 @@ Item {
         }
 
         function init() {
-            LocaleProvider.setLocale("zh")
-            closeAll()
+            reset()
             if (AccountSession.user.digitalId)
                 signOut()
             TestSupport.forgetSavedAccounts()

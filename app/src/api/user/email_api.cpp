@@ -17,17 +17,20 @@ QCoro::Task<Model<Empty>> EmailApi::getCaptcha(QString email, bool retrievePassw
   options.queryParams = {{QStringLiteral("email"), email},
                          {QStringLiteral("is_retrieve_password"),
                           retrievePassword ? QStringLiteral("true") : QStringLiteral("false")}};
-  co_return co_await Http::get(QStringLiteral("/api/email/code"), &emptyConverter, options);
+  auto request = Http::get(QStringLiteral("/api/email/code"), &emptyConverter, std::move(options));
+  co_return co_await request;
 }
 
 QCoro::Task<Model<Empty>> EmailApi::verifyEmail(QString email, QString code, Success onSuccess, Failure onFailure) {
   HttpOptions<Empty> options = callbacks(std::move(onSuccess), std::move(onFailure));
   options.body = QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("code"), code}};
-  co_return co_await Http::post(QStringLiteral("/api/verify_code"), &emptyConverter, options);
+  auto request = Http::post(QStringLiteral("/api/verify_code"), &emptyConverter, std::move(options));
+  co_return co_await request;
 }
 
 QCoro::Task<Model<Empty>> EmailApi::bindEmail(QString email, QString code, Success onSuccess, Failure onFailure) {
   HttpOptions<Empty> options = callbacks(std::move(onSuccess), std::move(onFailure));
   options.body = QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("code"), code}};
-  co_return co_await Http::put(QStringLiteral("/api/user/bindEmail"), &emptyConverter, options);
+  auto request = Http::put(QStringLiteral("/api/user/bindEmail"), &emptyConverter, std::move(options));
+  co_return co_await request;
 }

@@ -15,5 +15,6 @@ QCoro::Task<Model<Empty>> FindPwdApi::findPwd(QString email, QString code, QStri
   options.callbackOther = [onFailure](const Empty &, const QString &msg) {
     if (onFailure) onFailure(msg);
   };
-  co_return co_await Http::put(QStringLiteral("/api/password"), &emptyConverter, options);
+  auto request = Http::put(QStringLiteral("/api/password"), &emptyConverter, std::move(options));
+  co_return co_await request;
 }

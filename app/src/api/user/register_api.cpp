@@ -10,7 +10,10 @@ QCoro::Task<Model<Register>> RegisterApi::registerAccount(
                          {QStringLiteral("email"), form.email},
                          {QStringLiteral("code"), form.code},
                          {QStringLiteral("share_digital_id"), form.shareDigitalId}};
-  co_return co_await Http::post(QStringLiteral("/api/register"), &Register::fromMap,
-                                {.body = body, .callback200 = std::move(callback200),
-                                 .callbackOther = std::move(callbackOther)});
+  HttpOptions<Register> options;
+  options.body = body;
+  options.callback200 = std::move(callback200);
+  options.callbackOther = std::move(callbackOther);
+  auto request = Http::post(QStringLiteral("/api/register"), &Register::fromMap, std::move(options));
+  co_return co_await request;
 }

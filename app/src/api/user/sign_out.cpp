@@ -3,5 +3,6 @@
 #include "api/http.h"
 
 QCoro::Task<Model<Empty>> SignOut::signOut() {
-  co_return co_await Http::post(QStringLiteral("/api/user/logout"), &emptyConverter);
+  auto request = Http::post(QStringLiteral("/api/user/logout"), &emptyConverter);
+  co_return co_await request;
 }

@@ -3,5 +3,6 @@
 #include "api/http.h"
 
 QCoro::Task<Model<IpCheckUrlType>> SysConfigApi::getIpAddress() {
-  co_return co_await Http::get(QStringLiteral("/api/sys/config"), &IpCheckUrlType::fromMap);
+  auto request = Http::get(QStringLiteral("/api/sys/config"), &IpCheckUrlType::fromMap);
+  co_return co_await request;
 }

@@ -13,5 +13,6 @@ QCoro::Task<Model<Empty>> UpdatePassword::update(QString password, QString newPa
   options.callbackOther = [onFailure](const Empty &, const QString &msg) {
     if (onFailure) onFailure(msg);
   };
-  co_return co_await Http::put(QStringLiteral("/api/user/password"), &emptyConverter, options);
+  auto request = Http::put(QStringLiteral("/api/user/password"), &emptyConverter, std::move(options));
+  co_return co_await request;
 }

@@ -3,5 +3,8 @@
 #include "api/http.h"
 
 QCoro::Task<Model<UUID>> UUIDApi::getUUID(std::function<void(const UUID &)> callback200) {
-  co_return co_await Http::get(QStringLiteral("/api/uuid"), &UUID::fromMap, {.callback200 = std::move(callback200)});
+  HttpOptions<UUID> options;
+  options.callback200 = std::move(callback200);
+  auto request = Http::get(QStringLiteral("/api/uuid"), &UUID::fromMap, std::move(options));
+  co_return co_await request;
 }

@@ -64,9 +64,12 @@ QString AccountSession::userDigitalId() const { return user().value(QStringLiter
 
 QCoro::Task<Model<QString>> AccountSession::signIn(QString account, QString password) {
   const QVariantMap body{{QStringLiteral("account"), account}, {QStringLiteral("password"), password}};
-  co_return co_await Http::post(
-      QStringLiteral("/api/login"),
-      [](const QVariantMap &data) { return data.value(QStringLiteral("token")).toString(); }, {.body = body});
+  HttpOptions<QString> options;
+  options.body = body;
+  auto request = Http::post(
+      QStringLiteral("/api/login"), [](const QVariantMap &data) { return data.value(QStringLiteral("token")).toString(); },
+      std::move(options));
+  co_return co_await request;
 }
 
 QCoro::Task<void> AccountSession::loginSuccInit(QString token) {
@@ -80,7 +83,8 @@ QCoro::Task<void> AccountSession::signOutLocally() {
 }
 
 QCoro::Task<void> AccountSession::updateAccount(std::optional<QString> email, std::optional<QString> password) {
-  co_await operations().updateAccount(email, password);
+  auto update = operations().updateAccount(email, password);
+  co_await update;
 }
 
 QCoro::Task<void> AccountSession::refreshUser() {

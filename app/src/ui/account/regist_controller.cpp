@@ -43,11 +43,12 @@ void RegistController::open() { requestDigitalId(); }
 
 QCoro::Task<void> RegistController::requestDigitalId() {
   QPointer<RegistController> self(this);
-  co_await UUIDApi::getUUID([self](const UUID &uuid) {
+  auto request = UUIDApi::getUUID([self](const UUID &uuid) {
     if (!self) return;
     self->m_digitalId = uuid.digitalId;
     emit self->changed();
   });
+  co_await request;
 }
 
 void RegistController::sendCode() {
@@ -60,7 +61,8 @@ QCoro::Task<void> RegistController::sendCodeTask() {
   emit changed();
   if (m_emailError != AccountRules::None) co_return;
   QPointer<RegistController> self(this);
-  const auto answer = co_await EmailApi::getCaptcha(m_email, false);
+  auto request = EmailApi::getCaptcha(m_email, false);
+  const auto answer = co_await request;
   if (answer.code == 200) {
     AccountSession::instance()->toast(tr("验证码已发送"));
     if (self) self->m_countdown.start();
@@ -104,9 +106,10 @@ QCoro::Task<void> RegistController::handleRegist() {
   const RegisterApi::Form form{m_digitalId, m_password, m_email, m_code, m_invite};
   bool registered = false;
   QString refusal;
-  co_await RegisterApi::registerAccount(
+  auto request = RegisterApi::registerAccount(
       form, [&registered](const Register &) { registered = true; },
       [&refusal](const Register &, const QString &msg) { refusal = msg; });
+  co_await request;
   if (self) {
     m_loading = false;
     emit changed();

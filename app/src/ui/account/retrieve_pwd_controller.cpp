@@ -34,12 +34,13 @@ QCoro::Task<void> RetrievePwdController::updatePwd() {
   const QString email = m_email;
   const QString password = m_password;
   bool reset = false;
-  co_await FindPwdApi::findPwd(
-      email, m_code, password, [&reset] { reset = true; },
-      [session](const QString &msg) { session->toast(msg); });
+  auto request = FindPwdApi::findPwd(
+      email, m_code, password, [&reset] { reset = true; }, [session](const QString &msg) { session->toast(msg); });
+  co_await request;
   if (!reset) co_return;
   if (self) emit self->finished();
-  co_await session->updateAccount(std::nullopt, password);
+  auto update = session->updateAccount(std::nullopt, password);
+  co_await update;
   // Whoever resets a password is usually signed out, so the saved account of this address is found by its
   // e-mail: its saved password would otherwise be the old one.
   for (const QVariantMap &entry : RememberAccounts::read().entries) {

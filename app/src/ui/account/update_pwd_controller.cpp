@@ -47,11 +47,12 @@ QCoro::Task<void> UpdatePwdController::handleFinish() {
   QPointer<UpdatePwdController> self(this);
   const QString password = m_password;
   bool changedOk = false;
-  co_await UpdatePassword::update(
-      m_old, password, [&changedOk] { changedOk = true; },
-      [session](const QString &msg) { session->toast(msg); });
+  auto request = UpdatePassword::update(
+      m_old, password, [&changedOk] { changedOk = true; }, [session](const QString &msg) { session->toast(msg); });
+  co_await request;
   if (!changedOk) co_return;
   if (self) emit self->finished();
-  co_await session->updateAccount(std::nullopt, password);
+  auto update = session->updateAccount(std::nullopt, password);
+  co_await update;
   session->openDialog(QStringLiteral("succeed"), {{QStringLiteral("variant"), 1}});
 }

@@ -21,7 +21,7 @@ void VerifyController::sendCaptcha() { sendCaptchaTask(); }
 QCoro::Task<void> VerifyController::sendCaptchaTask() {
   QPointer<VerifyController> self(this);
   AccountSession *session = AccountSession::instance();
-  co_await EmailApi::getCaptcha(
+  auto request = EmailApi::getCaptcha(
       m_email, m_retrieve,
       [self, session] {
         if (self) self->startCountdownTimer();
@@ -31,6 +31,7 @@ QCoro::Task<void> VerifyController::sendCaptchaTask() {
         if (self) emit self->sendFailed();
         session->toast(msg);
       });
+  co_await request;
 }
 
 // A resend while the countdown runs keeps the running countdown.
@@ -60,12 +61,13 @@ void VerifyController::codeEntered(const QString &code) {
 QCoro::Task<void> VerifyController::verifyCaptcha(QString code) {
   QPointer<VerifyController> self(this);
   AccountSession *session = AccountSession::instance();
-  co_await EmailApi::verifyEmail(
+  auto request = EmailApi::verifyEmail(
       m_email, code,
       [self, code] {
         if (self) emit self->verified(code);
       },
       [session](const QString &msg) { session->toast(msg); });
+  co_await request;
 }
 
 QCoro::Task<void> VerifyController::bindEmail(QString code) {
@@ -73,10 +75,12 @@ QCoro::Task<void> VerifyController::bindEmail(QString code) {
   AccountSession *session = AccountSession::instance();
   const QString email = m_email;
   bool bound = false;
-  co_await EmailApi::bindEmail(email, code, [&bound] { bound = true; });
+  auto request = EmailApi::bindEmail(email, code, [&bound] { bound = true; });
+  co_await request;
   // A refused code leaves the dialog as it is, so the user can type it again.
   if (!bound) co_return;
-  co_await session->updateAccount(email, std::nullopt);
+  auto update = session->updateAccount(email, std::nullopt);
+  co_await update;
   // The header and panels show the address from the user record, so it is fetched again.
   co_await session->refreshUser();
   if (self) emit self->bound();
