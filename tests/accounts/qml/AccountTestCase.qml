@@ -78,6 +78,9 @@ TestCase {
         const item = find(name)
         verify(item, name)
         verify(item.visible, name + " visible")
+        // A positioner places a new row only when the window is next polished.
+        if (item.parent)
+            waitForItemPolished(item.parent)
         mouseClick(item)
     }
 

@@ -116,7 +116,7 @@ Item {
             openDialog("verify", { email: "no-such-account@example.com", retrieve: true, bind: false })
             waitFor("forgetModal")
             tryVerify(() => toasts.count === 1 && lastToast().length > 0)
-            verify(find("verifyModal") === null)
+            waitGone("verifyModal")
             compare(find("forgetEmailInput").text, "")
         }
 

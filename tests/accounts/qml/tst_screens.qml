@@ -76,7 +76,7 @@ Item {
             screenshot("account_forget_" + l)
             closeAll()
 
-            openDialog("verify", { email: a.email, retrieve: false, bind: true })
+            openDialog("verify", { email: Service.uniqueEmail("bindshot"), retrieve: false, bind: true })
             const verifyDialog = waitFor("verifyModal")
             tryVerify(() => verifyDialog.controller.countdownVisible, 3000)
             typeInto("verifyCode", "482")

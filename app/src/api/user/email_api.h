@@ -12,8 +12,8 @@ class EmailApi {
   using Success = std::function<void()>;
   using Failure = std::function<void(const QString &msg)>;
 
-  // `retrievePassword` is true only in the forgotten-password flow. Without callbacks the caller reads the
-  // envelope.
+  // `retrievePassword` is true only in the forgotten-password flow. The callbacks follow the envelope's code
+  // (the service refuses with HTTP 200); without them the caller reads the envelope.
   static QCoro::Task<Model<Empty>> getCaptcha(QString email, bool retrievePassword, Success onSuccess = {},
                                               Failure onFailure = {});
   static QCoro::Task<Model<Empty>> verifyEmail(QString email, QString code, Success onSuccess, Failure onFailure);

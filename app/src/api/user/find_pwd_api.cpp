@@ -9,12 +9,13 @@ QCoro::Task<Model<Empty>> FindPwdApi::findPwd(QString email, QString code, QStri
   options.body = QVariantMap{{QStringLiteral("email"), email},
                              {QStringLiteral("code"), code},
                              {QStringLiteral("password"), password}};
-  options.callback200 = [onSuccess](const Empty &) {
-    if (onSuccess) onSuccess();
-  };
-  options.callbackOther = [onFailure](const Empty &, const QString &msg) {
-    if (onFailure) onFailure(msg);
-  };
   auto request = Http::put(QStringLiteral("/api/password"), &emptyConverter, std::move(options));
-  co_return co_await request;
+  const Model<Empty> answer = co_await request;
+  // A refusal arrives with HTTP 200: only the envelope's code says the password changed.
+  if (answer.ok()) {
+    if (onSuccess) onSuccess();
+  } else if (onFailure) {
+    onFailure(answer.msg);
+  }
+  co_return answer;
 }

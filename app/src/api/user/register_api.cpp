@@ -3,17 +3,22 @@
 #include "api/http.h"
 
 QCoro::Task<Model<Register>> RegisterApi::registerAccount(
-    Form form, std::function<void(const Register &)> callback200,
-    std::function<void(const Register &, const QString &)> callbackOther) {
-  const QVariantMap body{{QStringLiteral("digital_id"), form.digitalId},
-                         {QStringLiteral("password"), form.password},
-                         {QStringLiteral("email"), form.email},
-                         {QStringLiteral("code"), form.code},
-                         {QStringLiteral("share_digital_id"), form.shareDigitalId}};
+    Form form, std::function<void(const Register &)> onSuccess,
+    std::function<void(const Register &, const QString &)> onFailure) {
   HttpOptions<Register> options;
-  options.body = body;
-  options.callback200 = std::move(callback200);
-  options.callbackOther = std::move(callbackOther);
+  options.body = QVariantMap{{QStringLiteral("digital_id"), form.digitalId},
+                             {QStringLiteral("password"), form.password},
+                             {QStringLiteral("email"), form.email},
+                             {QStringLiteral("code"), form.code},
+                             {QStringLiteral("share_digital_id"), form.shareDigitalId}};
   auto request = Http::post(QStringLiteral("/api/register"), &Register::fromMap, std::move(options));
-  co_return co_await request;
+  const Model<Register> answer = co_await request;
+  // A refusal (a wrong code, a taken address) arrives with HTTP 200: only the envelope's code says the
+  // account exists.
+  if (answer.ok()) {
+    if (onSuccess) onSuccess(answer.data);
+  } else if (onFailure) {
+    onFailure(answer.data, answer.msg);
+  }
+  co_return answer;
 }

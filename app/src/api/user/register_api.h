@@ -17,6 +17,6 @@ class RegisterApi {
     QString shareDigitalId;  // "" without an invitation code
   };
   // "register" is a reserved word in C++, hence the name.
-  static QCoro::Task<Model<Register>> registerAccount(Form form, std::function<void(const Register &)> callback200,
-                                                      std::function<void(const Register &, const QString &)> callbackOther);
+  static QCoro::Task<Model<Register>> registerAccount(Form form, std::function<void(const Register &)> onSuccess,
+                                                      std::function<void(const Register &, const QString &)> onFailure);
 };

@@ -7,12 +7,13 @@ QCoro::Task<Model<Empty>> UpdatePassword::update(QString password, QString newPa
                                                  std::function<void(const QString &)> onFailure) {
   HttpOptions<Empty> options;
   options.body = QVariantMap{{QStringLiteral("password"), password}, {QStringLiteral("new_password"), newPassword}};
-  options.callback200 = [onSuccess](const Empty &) {
-    if (onSuccess) onSuccess();
-  };
-  options.callbackOther = [onFailure](const Empty &, const QString &msg) {
-    if (onFailure) onFailure(msg);
-  };
   auto request = Http::put(QStringLiteral("/api/user/password"), &emptyConverter, std::move(options));
-  co_return co_await request;
+  const Model<Empty> answer = co_await request;
+  // A refusal (a wrong old password) arrives with HTTP 200: only the envelope's code says it changed.
+  if (answer.ok()) {
+    if (onSuccess) onSuccess();
+  } else if (onFailure) {
+    onFailure(answer.msg);
+  }
+  co_return answer;
 }

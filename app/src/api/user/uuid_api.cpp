@@ -2,9 +2,10 @@
 
 #include "api/http.h"
 
-QCoro::Task<Model<UUID>> UUIDApi::getUUID(std::function<void(const UUID &)> callback200) {
-  HttpOptions<UUID> options;
-  options.callback200 = std::move(callback200);
-  auto request = Http::get(QStringLiteral("/api/uuid"), &UUID::fromMap, std::move(options));
-  co_return co_await request;
+QCoro::Task<Model<UUID>> UUIDApi::getUUID(std::function<void(const UUID &)> onSuccess) {
+  auto request = Http::get(QStringLiteral("/api/uuid"), &UUID::fromMap);
+  const Model<UUID> answer = co_await request;
+  // Only an accepted answer reserves an ID.
+  if (answer.ok() && onSuccess) onSuccess(answer.data);
+  co_return answer;
 }

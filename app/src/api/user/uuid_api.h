@@ -9,5 +9,5 @@
 class UUIDApi {
  public:
   // Reserves a digital ID for a registration.
-  static QCoro::Task<Model<UUID>> getUUID(std::function<void(const UUID &)> callback200 = {});
+  static QCoro::Task<Model<UUID>> getUUID(std::function<void(const UUID &)> onSuccess = {});
 };

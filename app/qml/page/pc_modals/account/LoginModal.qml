@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Brevane
 
 // "登录" / "Sign In".
@@ -81,6 +82,40 @@ ModalWrapper {
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 Accessible.name: text
+                indicator: Rectangle {
+                    x: remember.leftPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    radius: 5
+                    color: remember.checked ? Theme.color("primary", "#7B4DFF") : "white"
+                    border.width: remember.checked ? 0 : 1.5
+                    border.color: remember.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textMuted", "#A39FB5")
+                    Shape {
+                        anchors.fill: parent
+                        visible: remember.checked
+                        antialiasing: true
+                        layer.enabled: true
+                        layer.samples: 4
+                        ShapePath {
+                            strokeColor: "white"
+                            strokeWidth: 2
+                            fillColor: "transparent"
+                            capStyle: ShapePath.RoundCap
+                            joinStyle: ShapePath.RoundJoin
+                            startX: 4.5; startY: 9.5
+                            PathLine { x: 7.8; y: 12.8 }
+                            PathLine { x: 13.8; y: 6 }
+                        }
+                    }
+                }
+                contentItem: Label {
+                    leftPadding: remember.indicator.width + 8
+                    text: remember.text
+                    font: remember.font
+                    color: Theme.color("textSecondary", "#6E6887")
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
 
             LinkText {

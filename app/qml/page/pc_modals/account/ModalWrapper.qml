@@ -36,6 +36,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
+        radius: 20
         color: "white"
     }
 
@@ -46,6 +47,7 @@ FocusScope {
 
         Rectangle {
             anchors.fill: parent
+            radius: 20
             gradient: Gradient {
                 GradientStop { position: 0; color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0.5) }
                 GradientStop { position: 1; color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0) }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Brevane
 
 // "注册" / "Sign Up".
@@ -57,10 +58,40 @@ ModalWrapper {
                 color: Theme.color("text", "#1F1A33")
             }
             CopyButton {
+                id: copy
                 objectName: "registCopy"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: controller.digitalId.length > 0
                 copyText: controller.digitalId
+                // Two overlapping sheets.
+                contentItem: Shape {
+                    implicitWidth: 24
+                    implicitHeight: 24
+                    antialiasing: true
+                    layer.enabled: true
+                    layer.samples: 4
+                    ShapePath {
+                        strokeColor: copy.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textSecondary", "#6E6887")
+                        strokeWidth: 1.8
+                        fillColor: "transparent"
+                        joinStyle: ShapePath.RoundJoin
+                        startX: 9; startY: 7
+                        PathLine { x: 19; y: 7 }
+                        PathLine { x: 19; y: 19 }
+                        PathLine { x: 9; y: 19 }
+                        PathLine { x: 9; y: 7 }
+                    }
+                    ShapePath {
+                        strokeColor: copy.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textSecondary", "#6E6887")
+                        strokeWidth: 1.8
+                        fillColor: "transparent"
+                        capStyle: ShapePath.RoundCap
+                        joinStyle: ShapePath.RoundJoin
+                        startX: 15; startY: 4
+                        PathLine { x: 5; y: 4 }
+                        PathLine { x: 5; y: 15 }
+                    }
+                }
             }
         }
 

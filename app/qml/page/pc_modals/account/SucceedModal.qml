@@ -27,6 +27,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        radius: 20
         color: "white"
     }
 

@@ -128,7 +128,6 @@ ModalWrapper {
                 objectName: "switchEntry_" + modelData.digitalId
                 email: modelData.email
                 digitalId: modelData.digitalId
-                chosen: controller.chosenIndex === modelData.index
                 onClicked: controller.switchTo(modelData.index)
             }
         }
