@@ -117,43 +117,43 @@
 <context>
     <name>LoginModal</name>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="9"/>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="98"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="10"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="133"/>
         <source>登录</source>
         <translation>Sign In</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="42"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="43"/>
         <source>数字账户或邮箱</source>
         <translation>Digital account or Email</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="52"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="53"/>
         <source>请输入数字账户或邮箱</source>
         <translation>Digital account/email</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="63"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="64"/>
         <source>密码</source>
         <translation>Password</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="80"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="81"/>
         <source>记住密码</source>
         <translation>Remember password</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="90"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="125"/>
         <source>忘记密码？</source>
         <translation>Forgot password?</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="110"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="145"/>
         <source>没有账号？</source>
         <translation>Don't have an account?</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="118"/>
+        <location filename="../qml/page/pc_modals/account/LoginModal.qml" line="153"/>
         <source>现在注册</source>
         <translation>Sign up</translation>
     </message>
@@ -161,12 +161,12 @@
 <context>
     <name>ModalWrapper</name>
     <message>
-        <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="63"/>
+        <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="65"/>
         <source>返回</source>
         <translation>Back</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="92"/>
+        <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="94"/>
         <source>关闭</source>
         <translation>Close</translation>
     </message>
@@ -174,17 +174,17 @@
 <context>
     <name>RegistController</name>
     <message>
-        <location filename="../src/ui/account/regist_controller.cpp" line="65"/>
+        <location filename="../src/ui/account/regist_controller.cpp" line="67"/>
         <source>验证码已发送</source>
         <translation>Verification code has been sent</translation>
     </message>
     <message>
-        <location filename="../src/ui/account/regist_controller.cpp" line="91"/>
+        <location filename="../src/ui/account/regist_controller.cpp" line="93"/>
         <source>两次输入密码不一致</source>
         <translation>Password mismatched</translation>
     </message>
     <message>
-        <location filename="../src/ui/account/regist_controller.cpp" line="96"/>
+        <location filename="../src/ui/account/regist_controller.cpp" line="98"/>
         <source>未获取到数字ID，请稍后重试</source>
         <translation>Faild to get digital ID, please try again later.</translation>
     </message>
@@ -192,58 +192,58 @@
 <context>
     <name>RegistModal</name>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="9"/>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="139"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="10"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="170"/>
         <source>注册</source>
         <translation>Sign Up</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="39"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="40"/>
         <source>您的数字账户</source>
         <translation>Your digital account</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="69"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="100"/>
         <source>请输入密码以注册，您可以使用邮箱或数字ID跨端登录。</source>
         <translation>Please enter your password to register. You can use email or digital ID for cross end login.</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="80"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="111"/>
         <source>设置密码 &amp; 邮箱</source>
         <translation>Set Password&amp;Email</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="90"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="121"/>
         <source>绑定邮箱</source>
         <translation>Email</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="100"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="131"/>
         <source>请输入验证码</source>
         <translation>Please enter verification code</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="112"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="143"/>
         <source>输入8~12位密码</source>
         <translation>Enter 8~12 characters</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="122"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="153"/>
         <source>确认密码</source>
         <translation>Confirm password</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="131"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="162"/>
         <source>输入邀请码（可选）</source>
         <translation>Enter invitation code (optional)</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="150"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="181"/>
         <source>已有账号？</source>
         <translation>Have an Account?</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="158"/>
+        <location filename="../qml/page/pc_modals/account/RegistModal.qml" line="189"/>
         <source>立即登录</source>
         <translation>Sign in</translation>
     </message>
@@ -287,37 +287,37 @@
 <context>
     <name>SucceedModal</name>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="41"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="42"/>
         <source>关闭</source>
         <translation>Close</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="55"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="56"/>
         <source>成功</source>
         <translation>Success</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="90"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="91"/>
         <source>注册成功！</source>
         <translation>Registration successful!</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="91"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="92"/>
         <source>密码已更改！</source>
         <translation>Your password has been reset!</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="92"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="93"/>
         <source>邮箱修改成功！</source>
         <translation>Email modification successful!</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="105"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="106"/>
         <source>继续登录</source>
         <translation>Proceed to Sign In</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="105"/>
+        <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="106"/>
         <source>确定</source>
         <translation>Confirm</translation>
     </message>
@@ -344,8 +344,8 @@
         <translation>Digital ID:</translation>
     </message>
     <message>
-        <location filename="../qml/page/pc_modals/account/SwitchAccountModal.qml" line="143"/>
-        <location filename="../qml/page/pc_modals/account/SwitchAccountModal.qml" line="162"/>
+        <location filename="../qml/page/pc_modals/account/SwitchAccountModal.qml" line="142"/>
+        <location filename="../qml/page/pc_modals/account/SwitchAccountModal.qml" line="161"/>
         <source>添加账号</source>
         <translation>Add Account</translation>
     </message>

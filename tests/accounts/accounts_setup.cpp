@@ -9,6 +9,7 @@
 #include "api/http.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
+#include "platform/log.h"
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
 #include "store/remember_accounts.h"
@@ -47,6 +48,9 @@ class TestSupport : public QObject {
   // Points the client at another base address (a closed port plays a service that does not answer).
   Q_INVOKABLE void setActiveApi(const QString &base) { ApiState::setActiveApi(base); }
   Q_INVOKABLE bool hasToken() const { return QCoro::waitFor(CredentialStore::instance().contains(QStringLiteral("token"))); }
+  // Every console and debug line the client wrote during the run.
+  QStringList m_logLines;
+  Q_INVOKABLE QStringList logLines() const { return m_logLines; }
   Q_INVOKABLE void clearUrls() {
     m_openedUrls.clear();
     emit changed();
@@ -126,6 +130,7 @@ class Setup : public QObject {
     QString error;
     if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
     m_session.install();
+    Log::setSink([this](Log::Kind, const QString &line) { m_support.m_logLines << line; });
     // No browser opens during a test: the pages are recorded instead.
     UrlLauncher::setOpener([this](const QUrl &url) {
       m_support.m_openedUrls << url.toString();

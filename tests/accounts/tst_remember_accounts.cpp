@@ -107,6 +107,8 @@ class TstRememberAccounts : public QObject {
 
   void passwordItemsByDigitalId() {
     QHash<QString, QString> items;
+    const RememberAccounts::Vault original = RememberAccounts::vault();
+    auto restore = qScopeGuard([&] { RememberAccounts::setVault(original); });
     RememberAccounts::setVault({
         [&](QString key) -> QCoro::Task<QString> { co_return items.value(key); },
         [&](QString key, QString value) -> QCoro::Task<void> {
