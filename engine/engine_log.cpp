@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QMutex>
 #include <cstdio>
 
 #include "engine_config.h"
@@ -12,6 +13,7 @@ struct LogState {
   bool timestamp = true;
   bool disabled = false;
   QFile file;
+  QMutex mutex;  // relay threads log too
 };
 
 LogState &state() {
@@ -65,6 +67,7 @@ bool EngineLog::enabled(Level level) {
 void EngineLog::write(Level level, const QString &line) {
   if (!enabled(level)) return;
   LogState &s = state();
+  QMutexLocker lock(&s.mutex);
   QByteArray out;
   if (s.timestamp) out += QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ';
   out += levelName(level);

@@ -1,12 +1,27 @@
 #include "mixed_inbound.h"
 
+#include <unistd.h>
+
 #include "engine_log.h"
+#include "session_worker.h"
 
 MixedInbound::MixedInbound(const InboundConfig &config, const SessionContext &context, QObject *parent)
     : QObject(parent), m_config(config), m_context(context) {
   m_context.inboundTag = config.tag;
-  connect(&m_server, &QTcpServer::newConnection, this, &MixedInbound::onNewConnection);
+  const int count = qBound(1, QThread::idealThreadCount(), 4);
+  for (int i = 0; i < count; ++i) {
+    auto *thread = new QThread(this);
+    thread->setObjectName(QStringLiteral("relay-%1").arg(i));
+    auto *worker = new SessionWorker(m_context);
+    worker->moveToThread(thread);
+    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    thread->start();
+    m_threads << thread;
+    m_workers << worker;
+  }
 }
+
+MixedInbound::~MixedInbound() { close(); }
 
 bool MixedInbound::listen(QString *error) {
   if (!m_server.listen(m_config.listen, m_config.listenPort)) {
@@ -24,16 +39,22 @@ bool MixedInbound::listen(QString *error) {
 }
 
 void MixedInbound::close() {
+  if (m_closed) return;
+  m_closed = true;
   m_server.close();
-  const auto sessions = m_sessions;
-  for (ProxySession *s : sessions) s->abort();
+  for (SessionWorker *worker : m_workers) QMetaObject::invokeMethod(worker, [worker] { worker->abortAll(); }, Qt::BlockingQueuedConnection);
+  for (QThread *thread : m_threads) {
+    thread->quit();
+    thread->wait();
+  }
 }
 
-void MixedInbound::onNewConnection() {
-  while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-    auto *session = new ProxySession(socket, m_context, m_nextId++, this);
-    m_sessions.insert(session);
-    connect(session, &ProxySession::finished, this, [this, session] { m_sessions.remove(session); });
-    session->start();
+void MixedInbound::dispatch(qintptr descriptor) {
+  if (m_closed) {
+    ::close(static_cast<int>(descriptor));
+    return;
   }
+  const quint64 id = m_nextId++;
+  SessionWorker *worker = m_workers.at(static_cast<int>(id % static_cast<quint64>(m_workers.size())));
+  QMetaObject::invokeMethod(worker, [worker, descriptor, id] { worker->accept(descriptor, id); }, Qt::QueuedConnection);
 }

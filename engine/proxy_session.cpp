@@ -9,8 +9,9 @@
 #include "traffic_meter.h"
 
 namespace {
-constexpr qint64 kHighWater = 512 * 1024;
-constexpr qint64 kReadBuffer = 256 * 1024;
+constexpr qint64 kHighWater = 1024 * 1024;
+constexpr qint64 kReadBuffer = 1024 * 1024;
+constexpr qint64 kChunk = 256 * 1024;
 constexpr int kMaxHeader = 64 * 1024;
 
 void tune(QTcpSocket *s) {
@@ -123,7 +124,6 @@ void ProxySession::parseSocksRequest() {
   else if (atyp == 0x04) length = 4 + 16 + 2;
   else if (atyp == 0x03) length = 4 + 1 + at(4) + 2;
   else {
-    m_phase = Phase::Done;
     fail(Failure::General, QStringLiteral("unsupported address type"));
     return;
   }
@@ -448,11 +448,13 @@ void ProxySession::upstreamReady() {
 void ProxySession::pump(QTcpSocket *from, QTcpSocket *to, bool upward) {
   if (!from || !to || m_phase != Phase::Relay) return;
   while (from->bytesAvailable() > 0 && to->bytesToWrite() < kHighWater) {
-    const QByteArray chunk = from->read(64 * 1024);
+    const QByteArray chunk = from->read(kChunk);
     if (chunk.isEmpty()) break;
     if (upward) m_ctx.meter->addUp(chunk.size());
     else m_ctx.meter->addDown(chunk.size());
     to->write(chunk);
+    // Hand the bytes to the kernel now rather than on the next turn of the event loop.
+    to->flush();
   }
 }
 

@@ -66,7 +66,7 @@ bool SystemProxy::enable(const QString &host, quint16 port, QString *error) {
     QJsonArray values;
     for (const Key &k : kKeys) {
       QByteArray value;
-      if (!gsettings({QString::fromLatin1(k.schema), QStringLiteral("get"), QString::fromLatin1(k.key)}, &value)) {
+      if (!gsettings({QStringLiteral("get"), QString::fromLatin1(k.schema), QString::fromLatin1(k.key)}, &value)) {
         *error = QStringLiteral("cannot read %1 %2").arg(QString::fromLatin1(k.schema), QString::fromLatin1(k.key));
         return false;
       }

@@ -2,22 +2,23 @@
 
 #include <QElapsedTimer>
 #include <array>
+#include <atomic>
 
 // Bytes through the engine per second, over the last second, in 100 ms slices so that a reading right after
-// a burst still shows it.
+// a burst still shows it. Every relay thread adds to it; the control API reads it.
 class TrafficMeter {
  public:
   TrafficMeter() { m_clock.start(); }
-  void addUp(qint64 bytes) { slot().up += bytes; }
-  void addDown(qint64 bytes) { slot().down += bytes; }
+  void addUp(qint64 bytes) { slot().up.fetch_add(bytes, std::memory_order_relaxed); }
+  void addDown(qint64 bytes) { slot().down.fetch_add(bytes, std::memory_order_relaxed); }
   qint64 up() const { return sum(true); }
   qint64 down() const { return sum(false); }
 
  private:
   struct Slice {
-    qint64 index = -1;
-    qint64 up = 0;
-    qint64 down = 0;
+    std::atomic<qint64> index{-1};
+    std::atomic<qint64> up{0};
+    std::atomic<qint64> down{0};
   };
   static constexpr int kSlices = 10;
   static constexpr qint64 kSliceMs = 100;
@@ -26,5 +27,5 @@ class TrafficMeter {
   qint64 sum(bool up) const;
 
   QElapsedTimer m_clock;
-  std::array<Slice, kSlices> m_slices{};
+  std::array<Slice, kSlices> m_slices;
 };

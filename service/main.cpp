@@ -9,6 +9,8 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "account_routes.h"
 #include "admin_command.h"
@@ -164,6 +166,12 @@ int main(int argc, char *argv[]) {
     sigaction(SIGINT, &sa, nullptr);
   }
   ::signal(SIGPIPE, SIG_IGN);
+  // Tests start the service as a child; when a test dies without stopping it, the service (and so its
+  // node servers) goes with it instead of lingering on loopback.
+  if (qEnvironmentVariableIntValue("BREVANE_EXIT_WITH_PARENT") == 1) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == 1) return 0;
+  }
 
   out << "brevane-service listening on " << server.env().baseUrl << " (data " << QDir(dataDir).absolutePath()
       << ")" << Qt::endl;

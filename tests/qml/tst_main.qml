@@ -24,7 +24,9 @@ Item {
             }
         }
 
-        // Without start-up logic plugged in, the start-up screens move straight on to the shell.
+        // The start-up screens run the real detection: with no service on the built-in addresses it ends on
+        // the failure screen, with the demo service running it reaches the shell. Either way it leaves
+        // the detection screen; the shell is then entered directly.
         function test_startsAtDetectionAndReachesTheShell() {
             Router.go("/")
             const c = Qt.createComponent("qrc:/qt/qml/Brevane/Main.qml")
@@ -35,6 +37,9 @@ Item {
             compare(win.width, 1400)
             compare(win.height, 900)
             compare(win.font.family, "Alibaba PuHuiTi")
+            tryVerify(() => Router.location === "/api_error_render" || Router.location === "/home", 20000)
+            if (Router.location !== "/home")
+                Router.go("/home")
             tryCompare(Router, "location", "/home", 3000)
             tryCompare(Router, "shellLocation", "/home")
             const top = findIn(win.contentItem, "topNavigator")

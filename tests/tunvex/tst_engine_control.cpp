@@ -1,4 +1,140 @@
+#include <QCoreApplication>
+#include <QStandardPaths>
 #include <QtTest>
-class TstEngineControl : public QObject { Q_OBJECT };
+
+#include "../engine/engine_fixture.h"
+#include "platform/method_channel.h"
+#include "sbox/sbox.h"
+#include "tunvex/config.h"
+#include "tunvex/proc.h"
+#include "tunvex/tunvex.h"
+#include "tunvex_plugin.h"
+#include "wait_task.h"
+
+// Start, stop and clean with the real engine, as the connection controller drives them.
+class TstEngineControl : public QObject {
+  Q_OBJECT
+
+  QStringList configDirs() const { return QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+  bool waitStarted() {
+    return QTest::qWaitFor([] { return waitTask(Sbox::serviceStarted()); }, 15000);
+  }
+
+ private slots:
+  void initTestCase() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevane"));
+    QCoreApplication::setApplicationName(QStringLiteral("brevaneVPN"));
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no desktop proxy settings in tests
+    TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+  }
+
+  void cleanupTestCase() { waitTask(Tunvex::stop()); }
+
+  void engineAbsent() {
+    waitTask(Tunvex::clean());  // killall finds nothing: not an error
+    QVERIFY(Proc::executable().endsWith(QStringLiteral("/embedded_service")));
+    QCOMPARE(waitTask(Tunvex::serviceStarted()), false);
+    QCOMPARE(waitTask(Tunvex::traffic()), (Traffic{0, 0}));
+    QCOMPARE(waitTask(Sbox::links()), (SboxLink{0, 0}));
+  }
+
+  void startTrafficStop() {
+    fixture::HttpServer server;
+    fixture::SocksNode node;
+    QVERIFY(node.started());
+    QCOMPARE(Sbox::getWorkingDir(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+
+    const QStringList before = configDirs();
+    QElapsedTimer sinceLaunch;
+    waitTask(Sbox::startService(node.outbound(), true, QStringLiteral("JP"), server.url(QStringLiteral("/ruleset"))));
+    sinceLaunch.start();
+    QStringList created = configDirs();
+    for (const QString &d : before) created.removeAll(d);
+    QCOMPARE(created.size(), 1);
+    const QString configDir = QDir(QDir::tempPath()).filePath(created.first());
+    QVERIFY(waitStarted());
+
+    // Global mode: no rule set is fetched, and the loopback server is reached through the node.
+    QVERIFY(!server.paths.contains(QStringLiteral("/ruleset/geoip-jp.srs")));
+    const QString logPath = QDir(Sbox::getWorkingDir()).filePath(QStringLiteral("app.log"));
+    const quint16 inbound = fixture::inboundPort(logPath);
+    QVERIFY(inbound != 0);
+    const fixture::FetchResult result =
+        fixture::fetch(fixture::Via::HttpAbsolute, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/2000000"));
+    QVERIFY(result.ok);
+    QCOMPARE(result.body.size(), 2000000);
+    const SboxLink link = waitTask(Sbox::links());
+    QVERIFY2(link.down >= 2000000, qPrintable(QString::number(link.down)));
+    QVERIFY(link.up > 0);
+
+    // The node is the way out: without it the same request fails.
+    node.stop();
+    QVERIFY(!fixture::fetch(fixture::Via::HttpAbsolute, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/10")).ok);
+
+    QVERIFY(QDir(configDir).exists());
+    waitTask(Sbox::stopService());
+    QVERIFY(QTest::qWaitFor([&] { return Sbox::getConnectLog().contains(QStringLiteral("engine stopped")); }, 5000));
+    QTcpSocket probe;
+    probe.setProxy(QNetworkProxy::NoProxy);
+    probe.connectToHost(QHostAddress::LocalHost, inbound);
+    QVERIFY(!probe.waitForConnected(1000));
+    QCOMPARE(waitTask(Sbox::serviceStarted()), false);
+    QCOMPARE(waitTask(Sbox::links()), (SboxLink{0, 0}));
+
+    // The directory (with the control secret in it) lives 10 seconds from the launch, whether or not the
+    // engine still runs.
+    QVERIFY(sinceLaunch.elapsed() < 9500);
+    QTest::qWait(static_cast<int>(qMax<qint64>(0, 9500 - sinceLaunch.elapsed())));
+    QVERIFY(QDir(configDir).exists());
+    QVERIFY(QTest::qWaitFor([&] { return !QDir(configDir).exists(); }, 3000));
+  }
+
+  void ruleModeFetchesCountrySet() {
+    fixture::HttpServer server;
+    server.texts.insert(QStringLiteral("/ruleset/geoip-jp.srs"), "127.0.0.0/8\n");
+    fixture::SocksNode node;
+    QVERIFY(node.started());
+    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("JP"), server.url(QStringLiteral("/ruleset"))));
+    QVERIFY(waitStarted());
+    QVERIFY(server.paths.contains(QStringLiteral("/ruleset/geoip-jp.srs")));
+    const quint16 inbound = fixture::inboundPort(QDir(Sbox::getWorkingDir()).filePath(QStringLiteral("app.log")));
+    node.stop();  // loopback is in the country's set: it must not need the node
+    QVERIFY(fixture::fetch(fixture::Via::Socks5, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/1000")).ok);
+
+    // A start right after a stop kills and clears again before launching, and comes up on the same port.
+    waitTask(Sbox::stopService());
+    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("jp"), server.url(QStringLiteral("/ruleset"))));
+    QVERIFY(waitStarted());
+    // A second start while one runs replaces it.
+    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("jp"), server.url(QStringLiteral("/ruleset"))));
+    QVERIFY(waitStarted());
+    waitTask(Sbox::stopService());
+    QCOMPARE(waitTask(Sbox::serviceStarted()), false);
+  }
+
+  void hostCleanUpEndsEngines() {
+    QVERIFY(Proc::killAllEmbeddedService());  // none running: still fine
+    fixture::SocksNode node;
+    waitTask(Sbox::startService(node.outbound(), true, QString(), QString()));
+    QVERIFY(waitStarted());
+    QVERIFY(Proc::killAllEmbeddedService());
+    QVERIFY(QTest::qWaitFor([] { return !waitTask(Sbox::serviceStarted()); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Sbox::getConnectLog().endsWith(QStringLiteral("engine stopped\n")); }, 5000));
+  }
+
+  void locatorFailureEndsStart() {
+    MethodChannel::removeMethodCallHandler(QStringLiteral("tunvex"));
+    bool raised = false;
+    try {
+      waitTask(Sbox::startService(QStringLiteral("{}"), true, QString(), QString()));
+    } catch (const MethodCallError &) {
+      raised = true;
+    }
+    TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    QVERIFY(raised);
+  }
+};
+
 QTEST_GUILESS_MAIN(TstEngineControl)
 #include "tst_engine_control.moc"

@@ -1,5 +1,6 @@
 #include "sbox/sbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -23,7 +24,8 @@ QCoro::Task<void> Sbox::startService(QString outbound, bool globalAgent, QString
   QDir().mkpath(workingDir);
   const QString logPath = QDir(workingDir).filePath(QString::fromUtf8("app.log"));
   QFile log(logPath);
-  if (!log.open(QIODevice::Append)) throw EngineError(QString::fromUtf8("Cannot create %1: %2").arg(logPath, log.errorString()));
+  if (!log.open(QIODevice::Append))
+    throw EngineError(QCoreApplication::translate("Tunvex", "无法创建日志文件 %1：%2").arg(logPath, log.errorString()));
   log.close();
   const QString country = globalAgent ? QString() : countryCode.toLower();
   co_await Tunvex::start(logPath, outbound, country, rulesetUrlPrefix, Envs::apiEndpointList());

@@ -1,5 +1,6 @@
 #include "tunvex/config.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -186,13 +187,14 @@ QString Config::createAndWrite(const QString &logPath, const QString &outbound, 
                                const QString &rulesetUrlPrefix, const QStringList &endpoints) {
   // Private to the user (the control secret is inside); removed by the process control 10 s after launch.
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/XXXXXX"));
-  if (!dir.isValid()) throw EngineError(QStringLiteral("Cannot create the engine configuration directory: ") + dir.errorString());
+  if (!dir.isValid())
+    throw EngineError(QCoreApplication::translate("Tunvex", "无法创建引擎配置目录：%1").arg(dir.errorString()));
   dir.setAutoRemove(false);
   for (const auto &[name, text] : files(logPath, outbound, country, rulesetUrlPrefix, endpoints)) {
     QFile file(dir.filePath(name));
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-      const QString error = QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
+      const QString error = QCoreApplication::translate("Tunvex", "无法写入 %1：%2").arg(file.fileName(), file.errorString());
       file.close();
       dir.setAutoRemove(true);  // no half-written configuration (with its secret) stays behind
       throw EngineError(error);

@@ -86,6 +86,19 @@ QCoro::Task<QString> Proc::start(QString logPath, QString outbound, QString coun
   co_return directory;
 }
 
+bool Proc::killAllEmbeddedService() {
+  QProcess process;
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(QString::fromUtf8("/usr/bin/killall"), {QString::fromUtf8("-TERM"), processName()});
+  if (!process.waitForStarted(kWaitMs)) {
+    Log::console(QString::fromUtf8("Kill all embedded service: ") + process.errorString());
+    return false;
+  }
+  process.waitForFinished(kWaitMs);
+  return true;
+}
+
 QCoro::Task<void> Proc::stop() {
   co_await resolve();
   co_await kill();

@@ -21,6 +21,11 @@ class Proc {
   // Resolve, kill, clear.
   static QCoro::Task<void> stop();
 
+  // The host's clean-up when the application quits: "/usr/bin/killall -TERM embedded_service", waiting for it
+  // on the calling thread. Returns false, after the console line "Kill all embedded service: " and the error,
+  // when killall cannot be run; finding no engine is not an error.
+  static bool killAllEmbeddedService();
+
  private:
   static QCoro::Task<void> resolve();
   static QCoro::Task<void> kill();

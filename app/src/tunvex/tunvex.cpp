@@ -1,5 +1,6 @@
 #include "tunvex/tunvex.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -41,7 +42,11 @@ QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
   const auto header = Config::clashApiTrafficReqHeader();
   request.setRawHeader(header.first, header.second);
   request.setTransferTimeout(kControlTimeoutMs);
-  std::unique_ptr<QNetworkReply> reply(network().get(request));
+  // The coroutine resumes inside the reply's finished signal, where the reply must not be deleted outright.
+  struct DeleteLater {
+    void operator()(QObject *o) const { o->deleteLater(); }
+  };
+  std::unique_ptr<QNetworkReply, DeleteLater> reply(network().get(request));
   co_await qCoro(reply.get()).waitForFinished();
   if (reply->error() != QNetworkReply::NoError) co_return fallback;
   if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) co_return fallback;
@@ -60,7 +65,7 @@ QCoro::Task<Traffic> Tunvex::traffic() {
   const QJsonObject o = co_await _req(Config::clashApiTrafficUrl(), fallback);
   const QJsonValue up = o.value(QString::fromUtf8("up"));
   const QJsonValue down = o.value(QString::fromUtf8("down"));
-  if (!up.isDouble() || !down.isDouble()) throw EngineError(QString::fromUtf8("The engine's traffic reading is not a pair of numbers"));
+  if (!up.isDouble() || !down.isDouble()) throw EngineError(QCoreApplication::translate("Tunvex", "引擎的流量读数不是数字"));
   co_return Traffic{up.toInteger(), down.toInteger()};
 }
 
@@ -68,6 +73,6 @@ QCoro::Task<bool> Tunvex::serviceStarted() {
   const QJsonObject fallback{{QString::fromUtf8("started"), false}};
   const QJsonObject o = co_await _req(Config::clashApiStartedUrl(), fallback);
   const QJsonValue started = o.value(QString::fromUtf8("started"));
-  if (!started.isBool()) throw EngineError(QString::fromUtf8("The engine's started state is not a boolean"));
+  if (!started.isBool()) throw EngineError(QCoreApplication::translate("Tunvex", "引擎的启动状态不是布尔值"));
   co_return started.toBool();
 }

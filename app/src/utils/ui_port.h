@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantMap>
-#include <qcoro/qcorotask.h>
 
 // The one way operations below the UI reach "a screen context": they emit requests here; the QML layer
 // listens and shows toasts, dialogs and routes, and tests record the same signals with QSignalSpy.
@@ -21,8 +22,16 @@ class UiPort : public QObject {
   void toast(const QString &text) { emit toastRequested(text); }
   void openLogin() { emit loginRequested(); }
   void go(const QString &route, const QVariantMap &extra = {}) { emit routeRequested(route, extra, false); }
-  void replace(const QString &route, const QVariantMap &extra = {}) { emit routeRequested(route, extra, true); }
+  void replace(const QString &route, const QVariantMap &extra = {}) {
+    emit routeRequested(route, extra, true);
+  }
+  // Opens `route` on top of the current one (go() starts a new stack at `route`).
+  void push(const QString &route, const QVariantMap &extra = {}) { emit pushRequested(route, extra); }
   void setTrayConnected(bool connected) { emit trayConnectedChanged(connected); }
+  // The membership upgrade dialog, with the reason (a node the user's level may not use).
+  void showUpgrade(const QString &text) { emit upgradeRequested(text); }
+  // A short notice that stays `durationMs` (the server's forced disconnects).
+  void notice(const QString &text, int durationMs = 2000) { emit noticeRequested(text, durationMs); }
 
   // Asks the user; completes with the answer. `kind` names the dialog, `args` fills it.
   QCoro::Task<bool> ask(const QString &kind, const QVariantMap &args);
@@ -33,7 +42,10 @@ class UiPort : public QObject {
   void toastRequested(const QString &text);
   void loginRequested();
   void routeRequested(const QString &route, const QVariantMap &extra, bool replace);
+  void pushRequested(const QString &route, const QVariantMap &extra);
   void trayConnectedChanged(bool connected);
+  void upgradeRequested(const QString &text);
+  void noticeRequested(const QString &text, int durationMs);
   void questionAsked(int id, const QString &kind, const QVariantMap &args);
   void questionAnswered(int id, bool accepted);
 

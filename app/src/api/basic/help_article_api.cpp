@@ -1,0 +1,13 @@
+#include "api/basic/help_article_api.h"
+
+#include "api/http.h"
+
+QCoro::Task<Model<PageModel<QVariantMap>>> HelpArticleApi::getAnnoList(
+    std::function<void(const PageModel<QVariantMap> &)> callback200) {
+  const Converter<PageModel<QVariantMap>> converter =
+      PageModel<QVariantMap>::converter([](const QVariantMap &map) { return map; });
+  HttpOptions<PageModel<QVariantMap>> options;
+  options.queryParams.append({QStringLiteral("type"), QStringLiteral("2")});
+  options.callback200 = std::move(callback200);
+  co_return co_await Http::get(QStringLiteral("/api/article"), converter, options);
+}

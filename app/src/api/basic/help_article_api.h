@@ -1,0 +1,17 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QVariantMap>
+#include <functional>
+
+#include "api/model.h"
+
+// Article lists of "/api/article". The session store only counts announcements, so their items stay maps
+// here.
+class HelpArticleApi {
+ public:
+  // Announcements: articles of type "2".
+  static QCoro::Task<Model<PageModel<QVariantMap>>> getAnnoList(
+      std::function<void(const PageModel<QVariantMap> &)> callback200 = {});
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+#include "api/model.h"
+#include "store/version_type.h"
+
+class VersionApi {
+ public:
+  static QCoro::Task<Model<VersionType>> getVersion(
+      std::function<void(const VersionType &)> callback200 = {});
+};

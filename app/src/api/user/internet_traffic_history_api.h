@@ -1,0 +1,11 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include "api/model.h"
+#include "store/traffic_stat_type.h"
+
+class InternetTrafficHistoryAPi {
+ public:
+  static QCoro::Task<Model<TrafficStatType>> getTrafficStat();
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include "api/model.h"
+#include "store/user_info_type.h"
+
+class UserInfoApi {
+ public:
+  static QCoro::Task<Model<UserInfoType>> getInfo();
+};

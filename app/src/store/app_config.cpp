@@ -1,0 +1,33 @@
+#include "store/app_config.h"
+
+#include "api/basic/config_api.h"
+
+AppConfig *AppConfig::instance() {
+  static AppConfig *store = new AppConfig();
+  return store;
+}
+
+AppConfig *AppConfig::create(QQmlEngine *, QJSEngine *) {
+  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  return instance();
+}
+
+void AppConfig::set(const ConfigType &config) {
+  m_config = config;
+  m_loaded = true;
+  emit changed();
+}
+
+void AppConfig::clear() {
+  m_config = {};
+  m_loaded = false;
+  emit changed();
+}
+
+QCoro::Task<void> getConfig() {
+  // A named callback: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+  const std::function<void(const ConfigType &)> store = [](const ConfigType &config) {
+    AppConfig::instance()->set(config);
+  };
+  co_await ConfigApi::getConfig(store);
+}

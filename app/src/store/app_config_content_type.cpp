@@ -1,0 +1,3 @@
+#include "store/app_config_content_type.h"
+
+BREVANE_RECORD(AppConfigContentType)

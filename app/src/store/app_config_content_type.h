@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "api/record.h"
+
+// A node's engine outbound text and the address prefix of the country rule sets.
+struct AppConfigContentType {
+  Q_GADGET
+  QML_VALUE_TYPE(appConfigContentType)
+  Q_CLASSINFO("serviceKeys", "rulesetUrlPrefix=rule_set_url_prefix")
+  Q_PROPERTY(QString appConfigContent MEMBER appConfigContent)
+  Q_PROPERTY(QString rulesetUrlPrefix MEMBER rulesetUrlPrefix)
+ public:
+  QString appConfigContent;
+  QString rulesetUrlPrefix;
+  BREVANE_RECORD_METHODS(AppConfigContentType)
+};

@@ -1,0 +1,3 @@
+#include "store/check_node_type.h"
+
+BREVANE_RECORD(CheckNodeType)

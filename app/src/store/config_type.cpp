@@ -1,0 +1,3 @@
+#include "store/config_type.h"
+
+BREVANE_RECORD(ConfigType)

@@ -1,0 +1,3 @@
+#include "store/country_type.h"
+
+BREVANE_RECORD(CountryType)

@@ -1,0 +1,3 @@
+#include "store/ip_info_type.h"
+
+BREVANE_RECORD(IpInfoType)

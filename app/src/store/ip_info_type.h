@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+
+#include <QString>
+#include <QStringList>
+
+#include "api/record.h"
+
+// The caller's public address and its country as the service sees them.
+struct IpInfoType {
+  Q_GADGET
+  QML_VALUE_TYPE(ipInfoType)
+  Q_PROPERTY(QString country MEMBER country)
+  Q_PROPERTY(QString ip MEMBER ip)
+ public:
+  QString country;
+  QString ip;
+  BREVANE_RECORD_METHODS(IpInfoType)
+};

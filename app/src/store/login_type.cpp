@@ -1,0 +1,3 @@
+#include "store/login_type.h"
+
+BREVANE_RECORD(LoginType)

@@ -1,0 +1,3 @@
+#include "store/node_groups_list_type.h"
+
+BREVANE_RECORD(NodeGroupsListType)

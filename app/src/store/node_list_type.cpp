@@ -1,0 +1,3 @@
+#include "store/node_list_type.h"
+
+BREVANE_RECORD(NodeListType)

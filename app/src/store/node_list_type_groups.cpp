@@ -1,0 +1,3 @@
+#include "store/node_list_type_groups.h"
+
+BREVANE_RECORD(NodeListTypeGroups)

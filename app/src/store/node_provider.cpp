@@ -1,0 +1,369 @@
+#include "store/node_provider.h"
+
+#include <qcoro/qcorosignal.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include "api/basic/public_api.h"
+#include "api/mode/node_api.h"
+#include "platform/preferences.h"
+#include "utils/engine_control.h"
+#include "utils/test_connection.h"
+#include "utils/ui_port.h"
+
+namespace {
+
+const QString kNode = QStringLiteral("node");
+const QString kCollectNode = QStringLiteral("collectNode");
+const QString kGlobalAgent = QStringLiteral("globalAgent");
+const QString kGlobalAgentTip = QStringLiteral("globalAgentTip");
+const QString kCountry = QStringLiteral("country");
+const QString kConnectNodeId = QStringLiteral("connectNodeId");
+const QString kAppConnectTime = QStringLiteral("app_connect_time");
+
+NodeProvider::StopLink &stopLinkHook() {
+  static NodeProvider::StopLink hook = nullptr;
+  return hook;
+}
+
+QString &countryFile() {
+  static QString path = QStringLiteral(":/assets/country.json");
+  return path;
+}
+
+}  // namespace
+
+NodeProvider::NodeProvider(QObject *parent) : QObject(parent) {}
+
+NodeProvider *NodeProvider::instance() {
+  static NodeProvider *store = new NodeProvider();
+  return store;
+}
+
+NodeProvider *NodeProvider::create(QQmlEngine *, QJSEngine *) {
+  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+  return instance();
+}
+
+void NodeProvider::setStopLink(StopLink stopLink) { stopLinkHook() = stopLink; }
+
+QCoro::Task<void> NodeProvider::callStopLink() {
+  if (stopLinkHook()) co_await stopLinkHook()();
+}
+
+void NodeProvider::setCountryFile(const QString &path) { countryFile() = path; }
+
+void NodeProvider::resetForTests() {
+  if (m_timer) m_timer->stop();
+  m_nodeList.clear();
+  m_checkNode = {};
+  m_collectNodeList.clear();
+  m_globalAgent = false;
+  m_globalAgentTip = false;
+  m_country = {};
+  m_speeds.clear();
+  m_isOn = false;
+  m_state = Disconnected;
+  m_connectTime = {};
+  m_connectionDuration = 0;
+  m_up = m_down = 0;
+  m_connectNodeId = 0;
+}
+
+QCoro::Task<int> NodeProvider::init() {
+  QPointer<NodeProvider> self(this);
+  auto &prefs = Preferences::instance();
+  // 1. Region: the stored one, else the one of the caller's address (not stored).
+  if (prefs.contains(kCountry)) {
+    m_country = CountryType::fromMap(Record::parseObject(prefs.getString(kCountry)));
+  } else {
+    const auto info = co_await PublicApi::getIpInfo();
+    if (!self) co_return 0;
+    m_country = info.ok() ? getCountryByIsoA2(info.data.country) : CountryType{};
+  }
+  // 2.
+  m_connectNodeId = prefs.getInt(kConnectNodeId, 0);
+  // 3.
+  co_await setNodeList(false);
+  if (!self) co_return 0;
+  // 4.
+  initGlobalAgent();
+  // 5.
+  getPrefsCollectNodeList();
+  // 6. A stored selection survives only if the catalogue still lists it.
+  const QString stored = prefs.getString(kNode);
+  if (!stored.isEmpty()) {
+    const CheckNodeType node = CheckNodeType::fromMap(Record::parseObject(stored));
+    m_checkNode = catalogueHasNode(node.id) ? node : CheckNodeType{};
+  }
+  co_return m_connectNodeId;
+}
+
+bool NodeProvider::catalogueHasNode(int nodeId) const {
+  for (const auto &group : m_nodeList) {
+    for (const auto &country : group.countries) {
+      for (const auto &node : country.nodes) {
+        if (node.id == nodeId) return true;
+      }
+    }
+  }
+  return false;
+}
+
+QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
+  QPointer<NodeProvider> self(this);
+  const auto answer = co_await NodeApi::getNodeList(m_country.isoA2);
+  if (!self) co_return;
+  if (answer.ok()) {
+    m_nodeList = answer.data.groups;
+    if (!m_isOn) {
+      m_speeds.clear();
+      getNodeSpeed();  // the catalogue shows before its speeds arrive
+    }
+  } else {
+    m_nodeList.clear();
+  }
+  if (reload) emit changed();
+}
+
+QCoro::Task<void> NodeProvider::getNodeSpeed() {
+  QPointer<NodeProvider> self(this);
+  if (m_measuring) {
+    co_await qCoro(this, &NodeProvider::speedPassFinished);
+    co_return;
+  }
+  m_measuring = true;
+  const QList<NodeListTypeGroups> catalogue = m_nodeList;
+  for (const auto &group : catalogue) {
+    for (const auto &country : group.countries) {
+      for (const auto &node : country.nodes) {
+        int speed = 0;
+        if (node.protocol == QLatin1String("hysteria2")) {
+          speed = co_await TestConnection::testUDPConnection(node.ip);
+        } else {
+          bool ok = false;
+          const int port = node.port.toInt(&ok, 10);
+          if (ok) speed = co_await TestConnection::testTCPConnection(node.ip, port);
+        }
+        if (!self) co_return;
+        NodeSpeedMapType record;
+        record.countryCode = country.code;
+        record.countryName = country.name;
+        record.name = node.name;
+        record.speed = speed;
+        record.vipType = node.vipType;
+        m_speeds.insert(node.id, record);
+      }
+    }
+  }
+  m_measuring = false;
+  emit changed();
+  emit speedPassFinished();
+}
+
+QVariantMap NodeProvider::nodeSpeedCountryListMap() const {
+  QVariantMap out;
+  const auto byCountry = m_speeds.nodeSpeedCountryList();
+  for (auto it = byCountry.cbegin(); it != byCountry.cend(); ++it) {
+    QVariantList list;
+    for (const auto &r : it.value()) list << QVariant::fromValue(r);
+    out.insert(it.key(), list);
+  }
+  return out;
+}
+
+CheckNodeType NodeProvider::initCheckNodeType(const NodeListTypeGroupsCountriesNodes &node,
+                                              const QString &countryCode) const {
+  CheckNodeType check = CheckNodeType::fromMap(node.toOriginalMap());
+  check.country_code = countryCode;
+  return check;
+}
+
+QCoro::Task<void> NodeProvider::setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode,
+                                             int vipType) {
+  QPointer<NodeProvider> self(this);
+  if (node.id == m_checkNode.id) co_return;
+  if (node.id != 0 && vipType < node.vipType) {
+    UiPort::instance()->showUpgrade(node.vipType == 2
+                                        ? tr("您当前所在会员组无法使用VIP节点，请升级会员等级。")
+                                        : tr("您当前所在会员组无法使用SVIP节点，请升级会员等级。"));
+    co_return;
+  }
+  m_checkNode = node.id != 0 ? initCheckNodeType(node, countryCode) : CheckNodeType{};
+  const CheckNodeType chosen = m_checkNode;
+  if (m_isOn) co_await callStopLink();
+  if (!self) co_return;
+  emit changed();
+  Preferences::instance().setString(kNode, chosen.toOriginalJson());
+}
+
+void NodeProvider::selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode,
+                              int vipType) {
+  setCheckNode(node, countryCode, vipType);
+}
+
+void NodeProvider::selectAutomatic(int vipType) {
+  setCheckNode(NodeListTypeGroupsCountriesNodes{}, QStringLiteral("CN"), vipType);
+}
+
+void NodeProvider::reload() { setNodeList(true); }
+
+void NodeProvider::writeCollectNodeList() {
+  QJsonArray array;
+  for (const auto &node : m_collectNodeList) array.append(node.toOriginalJson());
+  Preferences::instance().setString(kCollectNode,
+                                    QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+}
+
+void NodeProvider::setCollectNodeList(const CheckNodeType &node, const QString &action) {
+  if (action == QLatin1String("add")) {
+    m_collectNodeList << node;
+  } else {
+    m_collectNodeList.removeIf([&](const CheckNodeType &n) { return n.id == node.id; });
+  }
+  writeCollectNodeList();
+  emit changed();
+}
+
+bool NodeProvider::isCollected(int nodeId) const {
+  for (const auto &n : m_collectNodeList) {
+    if (n.id == nodeId) return true;
+  }
+  return false;
+}
+
+QList<CheckNodeType> NodeProvider::getPrefsCollectNodeList() {
+  const QString text = Preferences::instance().getString(kCollectNode, QStringLiteral("[]"));
+  const QJsonArray stored = QJsonDocument::fromJson(text.toUtf8()).array();
+  QList<CheckNodeType> kept;
+  for (const QJsonValue &entry : stored) {
+    QVariantMap map;
+    if (entry.isString()) {
+      map = Record::parseObject(entry.toString());
+    } else if (entry.isObject()) {
+      map = entry.toObject().toVariantMap();
+    } else {
+      continue;
+    }
+    const CheckNodeType node = CheckNodeType::fromMap(map);
+    if (catalogueHasNode(node.id)) kept << node;
+  }
+  m_collectNodeList = kept;
+  writeCollectNodeList();
+  return kept;
+}
+
+void NodeProvider::setGlobalAgent(bool value) {
+  m_globalAgent = value;
+  Preferences::instance().setBool(kGlobalAgent, value);
+  emit changed();
+}
+
+void NodeProvider::initGlobalAgent() {
+  m_globalAgentTip = Preferences::instance().getBool(kGlobalAgentTip, false);
+  m_globalAgent = Preferences::instance().getBool(kGlobalAgent, false);
+}
+
+void NodeProvider::setGlobalAgentTip() {
+  m_globalAgentTip = true;
+  Preferences::instance().setBool(kGlobalAgentTip, true);
+  emit changed();
+}
+
+void NodeProvider::setCountry(const CountryType &country) {
+  m_country = country;
+  emit changed();
+  Preferences::instance().setString(kCountry, country.toOriginalJson());
+}
+
+QList<CountryType> NodeProvider::getCountry() const {
+  QFile file(countryFile());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QVariantMap root = Record::parseObject(QString::fromUtf8(file.readAll()));
+  return Record::listFromVariant<CountryType>(root.value(QStringLiteral("countries")));
+}
+
+CountryType NodeProvider::getCountryByIsoA2(const QString &isoA2) const {
+  for (const auto &c : getCountry()) {
+    if (c.isoA2 == isoA2) return c;
+  }
+  return {};
+}
+
+QString NodeProvider::showVipTypeName(int level) const {
+  switch (level) {
+    case 1:
+      return tr("免费");
+    case 2:
+      return QStringLiteral("VIP");
+    case 3:
+      return QStringLiteral("SVIP");
+    default:
+      return {};
+  }
+}
+
+void NodeProvider::setConnectNodeId(int nodeId) {
+  m_connectNodeId = nodeId;
+  Preferences::instance().setInt(kConnectNodeId, nodeId);
+}
+
+void NodeProvider::setConnectionState(ConnectionState state) {
+  if (m_state == state) return;
+  m_state = state;
+  emit changed();
+}
+
+void NodeProvider::startTimer(int nodeId) {
+  m_isOn = true;
+  m_state = Connected;
+  m_connectTime = QDateTime::currentDateTime();
+  setConnectNodeId(nodeId);
+  NodeApi::postDevicConnect(nodeId);
+  m_connectionDuration = 0;
+  Preferences::instance().setString(
+      kAppConnectTime, m_connectTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + "000");
+  if (!m_timer) {
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &NodeProvider::tick);
+  }
+  m_timer->start();
+  emit changed();
+}
+
+void NodeProvider::tick() {
+  ++m_connectionDuration;
+  QPointer<NodeProvider> self(this);
+  [](QPointer<NodeProvider> self) -> QCoro::Task<> {
+    EngineTraffic traffic;
+    try {
+      traffic = co_await EngineControl::links();
+    } catch (...) {
+      co_return;  // a malformed reading is skipped; the next tick asks again
+    }
+    // A reading that arrives after the disconnect must not bring old figures back.
+    if (!self || !self->m_isOn) co_return;
+    self->m_up = traffic.up;
+    self->m_down = traffic.down;
+    emit self->changed();
+  }(self);
+}
+
+QCoro::Task<void> NodeProvider::stopTimer() {
+  QPointer<NodeProvider> self(this);
+  co_await NodeApi::postDevicDisconnect(m_connectNodeId);
+  if (!self) co_return;
+  m_isOn = false;
+  m_up = m_down = 0;
+  m_connectionDuration = 0;
+  m_connectTime = {};
+  setConnectNodeId(0);
+  if (m_timer) m_timer->stop();
+  Preferences::instance().setString(kAppConnectTime, QString());
+  emit changed();
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QTimer>
+#include <QVariantMap>
+#include <functional>
+
+#include "store/check_node_type.h"
+#include "store/country_type.h"
+#include "store/node_list_type_groups.h"
+#include "store/node_speed_map_type.h"
+#include "store/speed_table.h"
+
+// The node catalogue and everything the user chose about nodes: the selected node (or "automatic"), the
+// favourites, the routing mode, the region, the measured speeds, and the state of the connection.
+class NodeProvider : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QList<NodeListTypeGroups> nodeList READ nodeList NOTIFY changed)
+  Q_PROPERTY(CheckNodeType checkNode READ checkNode NOTIFY changed)
+  Q_PROPERTY(QList<CheckNodeType> collectNodeList READ collectNodeList NOTIFY changed)
+  Q_PROPERTY(bool globalAgent READ globalAgent NOTIFY changed)
+  Q_PROPERTY(bool globalAgentTip READ globalAgentTip NOTIFY changed)
+  Q_PROPERTY(CountryType country READ country NOTIFY changed)
+  Q_PROPERTY(bool isOn READ isOn NOTIFY changed)
+  Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY changed)
+  Q_PROPERTY(int connectionDuration READ connectionDuration NOTIFY changed)
+  Q_PROPERTY(qlonglong up READ up NOTIFY changed)
+  Q_PROPERTY(qlonglong down READ down NOTIFY changed)
+  Q_PROPERTY(int connectNodeId READ connectNodeId NOTIFY changed)
+  Q_PROPERTY(QDateTime connectTime READ connectTime NOTIFY changed)
+  Q_PROPERTY(NodeSpeedMapType minSpeedNode READ minSpeedNode NOTIFY changed)
+  Q_PROPERTY(QVariantMap nodeSpeedCountryList READ nodeSpeedCountryListMap NOTIFY changed)
+  Q_PROPERTY(bool measuring READ measuring NOTIFY changed)
+
+ public:
+  enum ConnectionState {
+    // Start-up, the end of a disconnect, or a failed connect. Left by connectV.
+    Disconnected,
+    // connectV is choosing a node, fetching its configuration and waiting for the engine. Left for
+    // Connected when the engine reports it started, or back to Disconnected on any failure.
+    Connecting,
+    // Entered by startTimer. Left through stopLink only.
+    Connected,
+    // stopLink is reporting the disconnect and stopping the engine; ends in Disconnected.
+    Disconnecting,
+  };
+  Q_ENUM(ConnectionState)
+
+  static NodeProvider *instance();
+  static NodeProvider *create(QQmlEngine *, QJSEngine *);
+
+  // Start-up loading; returns the node the previous run left connected (0 when none).
+  QCoro::Task<int> init();
+  // Fetches the catalogue for the region; notifies only when `reload`.
+  QCoro::Task<void> setNodeList(bool reload = false);
+  // Selects a node (id 0: automatic) unless the user's level is too low for it; disconnects a running tunnel.
+  QCoro::Task<void> setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode, int vipType);
+  Q_INVOKABLE CheckNodeType initCheckNodeType(const NodeListTypeGroupsCountriesNodes &node,
+                                              const QString &countryCode) const;
+  Q_INVOKABLE void setCollectNodeList(const CheckNodeType &node, const QString &action);
+  QList<CheckNodeType> getPrefsCollectNodeList();
+  Q_INVOKABLE void setGlobalAgent(bool value);
+  void initGlobalAgent();
+  Q_INVOKABLE void setGlobalAgentTip();
+  Q_INVOKABLE void setCountry(const CountryType &country);
+  Q_INVOKABLE QList<CountryType> getCountry() const;
+  Q_INVOKABLE CountryType getCountryByIsoA2(const QString &isoA2) const;
+  Q_INVOKABLE QString showVipTypeName(int level) const;
+
+  // QML entry points of the operations above.
+  Q_INVOKABLE void reload();
+  Q_INVOKABLE void selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode,
+                              int vipType);
+  Q_INVOKABLE void selectAutomatic(int vipType);
+  Q_INVOKABLE bool isCollected(int nodeId) const;
+
+  // Speeds.
+  // Measures every catalogue node, one at a time. A call while a pass runs waits for that pass instead of
+  // starting a second one.
+  QCoro::Task<void> getNodeSpeed();
+  const SpeedTable &speedTable() const { return m_speeds; }
+  SpeedTable &speedTable() { return m_speeds; }
+  Q_INVOKABLE int speedOf(int nodeId) const { return m_speeds.value(nodeId).speed; }
+  Q_INVOKABLE int getFastestNodeId(int vipType) const { return m_speeds.getFastestNodeId(vipType); }
+  Q_INVOKABLE int getMinSpeedByCountry(const QString &code) const {
+    return m_speeds.getMinSpeedByCountry(code);
+  }
+  Q_INVOKABLE int signalLevel(int speed) const { return SpeedTable::signalLevel(speed); }
+  Q_INVOKABLE QString signalIcon(int speed) const { return SpeedTable::signalIcon(speed); }
+  NodeSpeedMapType minSpeedNode() const { return m_speeds.findMinValidSpeedNode(); }
+  QVariantMap nodeSpeedCountryListMap() const;
+  bool measuring() const { return m_measuring; }
+
+  // Connection side.
+  void startTimer(int nodeId);
+  QCoro::Task<void> stopTimer();
+  void setConnectNodeId(int nodeId);
+  void setConnectionState(ConnectionState state);
+
+  QList<NodeListTypeGroups> nodeList() const { return m_nodeList; }
+  CheckNodeType checkNode() const { return m_checkNode; }
+  QList<CheckNodeType> collectNodeList() const { return m_collectNodeList; }
+  bool globalAgent() const { return m_globalAgent; }
+  bool globalAgentTip() const { return m_globalAgentTip; }
+  CountryType country() const { return m_country; }
+  bool isOn() const { return m_isOn; }
+  ConnectionState connectionState() const { return m_state; }
+  int connectionDuration() const { return m_connectionDuration; }
+  qlonglong up() const { return m_up; }
+  qlonglong down() const { return m_down; }
+  int connectNodeId() const { return m_connectNodeId; }
+  QDateTime connectTime() const { return m_connectTime; }
+  bool catalogueHasNode(int nodeId) const;
+
+  // The connection controller stops a running tunnel through this, so the store does not depend on it.
+  using StopLink = QCoro::Task<void> (*)();
+  static void setStopLink(StopLink stopLink);
+  static QCoro::Task<void> callStopLink();
+  // Where the region list is read; tests point it at a fixture.
+  static void setCountryFile(const QString &path);
+  // Forgets everything in memory (tests start each case from a fresh store).
+  void resetForTests();
+
+ signals:
+  void changed();
+  void speedPassFinished();
+
+ private:
+  explicit NodeProvider(QObject *parent = nullptr);
+  void writeCollectNodeList();
+  void tick();
+
+  QList<NodeListTypeGroups> m_nodeList;
+  CheckNodeType m_checkNode;
+  QList<CheckNodeType> m_collectNodeList;
+  bool m_globalAgent = false;
+  bool m_globalAgentTip = false;
+  CountryType m_country;
+  SpeedTable m_speeds;
+  bool m_measuring = false;
+
+  bool m_isOn = false;
+  ConnectionState m_state = Disconnected;
+  QDateTime m_connectTime;
+  int m_connectionDuration = 0;
+  qlonglong m_up = 0;
+  qlonglong m_down = 0;
+  int m_connectNodeId = 0;
+  QTimer *m_timer = nullptr;
+};

@@ -1,0 +1,3 @@
+#include "store/node_speed_map_type.h"
+
+BREVANE_RECORD(NodeSpeedMapType)

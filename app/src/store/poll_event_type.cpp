@@ -1,0 +1,3 @@
+#include "store/poll_event_type.h"
+
+BREVANE_RECORD(PollEventType)

@@ -1,0 +1,3 @@
+#include "store/traffic_stat_type.h"
+
+BREVANE_RECORD(TrafficStatType)

@@ -1,0 +1,3 @@
+#include "store/traffic_stat_type_list.h"
+
+BREVANE_RECORD(TrafficStatTypeList)

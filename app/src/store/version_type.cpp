@@ -1,0 +1,3 @@
+#include "store/version_type.h"
+
+BREVANE_RECORD(VersionType)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+#include "utils/engine_control.h"
+
+// A scripted engine for the controller's own rules (time-outs, start errors, ordering). The real engine
+// is exercised by the end-to-end test.
+struct FakeEngine {
+  static inline int starts = 0;
+  static inline int stops = 0;
+  static inline int startedQueries = 0;
+  // The started state turns true at this query (1 = at once); -1: never.
+  static inline int startedAt = 1;
+  static inline QString startError;
+  static inline QString outbound, country, prefix;
+  static inline bool globalAgent = false;
+  static inline QStringList *log = nullptr;
+
+  static void install() {
+    starts = stops = startedQueries = 0;
+    startedAt = 1;
+    startError.clear();
+    outbound.clear();
+    country.clear();
+    prefix.clear();
+    EngineControl::setBackend({&start, &stop, &started, &links});
+  }
+
+  static QCoro::Task<void> start(QString o, bool g, QString c, QString p) {
+    ++starts;
+    startedQueries = 0;
+    outbound = o;
+    globalAgent = g;
+    country = c;
+    prefix = p;
+    if (log) *log << QStringLiteral("engine-start");
+    if (!startError.isEmpty()) throw std::runtime_error(startError.toStdString());
+    co_return;
+  }
+  static QCoro::Task<void> stop() {
+    ++stops;
+    if (log) *log << QStringLiteral("engine-stop");
+    co_return;
+  }
+  static QCoro::Task<bool> started() {
+    ++startedQueries;
+    co_return startedAt != -1 && startedQueries >= startedAt;
+  }
+  static QCoro::Task<EngineTraffic> links() { co_return EngineTraffic{120, 3400}; }
+};

@@ -1,0 +1,256 @@
+#include <qcoro/qcorotask.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "api/api_state.h"
+#include "fake_engine.h"
+#include "platform/preferences.h"
+#include "request_body.h"
+#include "stand_in_server.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
+#include "ui/app_loader_controller.h"
+#include "utils/ui_port.h"
+
+// The node store's start-up against a scripted service: region, stored selection, favourites, the node
+// the previous run left connected, and the loader that runs it.
+class TstNodeStore : public QObject {
+  Q_OBJECT
+
+  StandInServer m_service;
+  bool m_catalogueFails = false;
+
+  NodeProvider *np() { return NodeProvider::instance(); }
+  static QString nodeText(int id) {
+    return QStringLiteral("{\"id\":%1,\"name\":\"n%1\",\"vip_type\":1,\"country_code\":\"JP\"}").arg(id);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(m_service.listen());
+    m_service.setHandler([this](const StandInRequest &r) {
+      if (r.path == "/api/server/node/tree") {
+        if (m_catalogueFails) return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
+        // Node 11 sits in two groups; node 12 only in the second. Ports are closed: speeds are 0.
+        return StandInServer::json(
+            "{\"code\":200,\"data\":{\"groups\":["
+            "{\"id\":1,\"countries\":[{\"code\":\"JP\",\"nodes\":[{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":"
+            "\"1\",\"vip_type\":1}]}]},"
+            "{\"id\":2,\"countries\":[{\"code\":\"US\",\"nodes\":[{\"id\":12,\"ip\":\"127.0.0.1\",\"port\":"
+            "\"x\",\"vip_type\":2},"
+            "{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":\"1\",\"vip_type\":1}]}]}]}}");
+      }
+      if (r.path == "/api/ip_info")
+        return StandInServer::json("{\"code\":200,\"data\":{\"country\":\"JP\",\"ip\":\"1.2.3.4\"}}");
+      return StandInReply{};
+    });
+    ApiState::setActiveApi(m_service.base());
+    NodeProvider::setCountryFile(QStringLiteral(BREVANE_FIXTURES "/country.json"));
+    FakeEngine::install();
+  }
+
+  void init() {
+    np()->resetForTests();
+    m_catalogueFails = false;
+    m_service.clearRequests();
+    for (const char *key :
+         {"node", "collectNode", "country", "connectNodeId", "globalAgent", "globalAgentTip"}) {
+      Preferences::instance().remove(QString::fromLatin1(key));
+    }
+  }
+
+  void regionList() {
+    const auto countries = np()->getCountry();
+    QCOMPARE(countries.size(), 3);
+    QCOMPARE(countries.at(1).nameEn, QStringLiteral("Japan"));
+    QCOMPARE(np()->getCountryByIsoA2(QStringLiteral("US")).nameCn, QStringLiteral("美国"));
+    QCOMPARE(np()->getCountryByIsoA2(QStringLiteral("us")).isoA2, QString());  // exact code only
+  }
+
+  void regionFromTheCallersAddressIsNotStored() {
+    QCOMPARE(QCoro::waitFor(np()->init()), 0);
+    QCOMPARE(np()->country().isoA2, QStringLiteral("JP"));
+    QCOMPARE(m_service.requestsTo("/api/server/node/tree").size(), 1);
+    QVERIFY(!Preferences::instance().contains(QStringLiteral("country")));
+    // A stored region wins and no address lookup is made.
+    CountryType us = np()->getCountryByIsoA2(QStringLiteral("US"));
+    np()->setCountry(us);
+    m_service.clearRequests();
+    QCoro::waitFor(np()->init());
+    QCOMPARE(np()->country().nameEn, QStringLiteral("United States"));
+    QCOMPARE(m_service.count("/api/ip_info"), 0);
+  }
+
+  void storedSelection_data() {
+    QTest::addColumn<int>("storedId");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("still listed (second group)") << 12 << 12;
+    QTest::newRow("no longer listed") << 99 << 0;
+  }
+  void storedSelection() {
+    QFETCH(int, storedId);
+    QFETCH(int, selected);
+    Preferences::instance().setString(QStringLiteral("node"), nodeText(storedId));
+    QCoro::waitFor(np()->init());
+    QCOMPARE(np()->checkNode().id, selected);
+  }
+
+  void favouritesAreCleaned() {
+    // Elements are JSON texts; an object element is read as that object.
+    const QString stored =
+        QStringLiteral("[%1,%2,%3]")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{nodeText(12)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1),
+                 nodeText(99),
+                 QString::fromUtf8(QJsonDocument(QJsonArray{nodeText(11)}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    Preferences::instance().setString(QStringLiteral("collectNode"), stored);
+    QCoro::waitFor(np()->init());
+    QCOMPARE(np()->collectNodeList().size(), 2);
+    QCOMPARE(np()->collectNodeList().at(0).id, 12);
+    QCOMPARE(np()->collectNodeList().at(1).id, 11);
+    const QJsonArray written =
+        QJsonDocument::fromJson(Preferences::instance().getString(QStringLiteral("collectNode")).toUtf8())
+            .array();
+    QCOMPARE(written.size(), 2);
+    QVERIFY(written.at(0).isString());
+    QCOMPARE(Record::parseObject(written.at(0).toString()).value("id").toInt(), 12);
+  }
+
+  void favouritesAddTwiceRemoveBoth() {
+    QCoro::waitFor(np()->init());
+    CheckNodeType n = CheckNodeType::fromMap(Record::parseObject(nodeText(11)));
+    QSignalSpy changed(np(), &NodeProvider::changed);
+    np()->setCollectNodeList(n, QStringLiteral("add"));
+    np()->setCollectNodeList(n, QStringLiteral("add"));
+    QCOMPARE(np()->collectNodeList().size(), 2);
+    np()->setCollectNodeList(n, QStringLiteral("del"));
+    QCOMPARE(np()->collectNodeList().size(), 0);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(Preferences::instance().getString(QStringLiteral("collectNode")), QStringLiteral("[]"));
+  }
+
+  void failedCatalogueDropsSelectionAndFavourites() {
+    Preferences::instance().setString(QStringLiteral("node"), nodeText(11));
+    Preferences::instance().setString(QStringLiteral("collectNode"),
+                                      QStringLiteral("[%1]").arg(nodeText(11)));
+    m_catalogueFails = true;
+    QCoro::waitFor(np()->init());
+    QVERIFY(np()->nodeList().isEmpty());
+    QCOMPARE(np()->checkNode().id, 0);
+    QVERIFY(np()->collectNodeList().isEmpty());
+    QCOMPARE(Preferences::instance().getString(QStringLiteral("collectNode")), QStringLiteral("[]"));
+  }
+
+  void catalogueLoadMeasuresEveryNodeOnce() {
+    QCoro::waitFor(np()->setNodeList(true));
+    QTRY_VERIFY(!np()->measuring());
+    // Node 11 is listed twice but keeps one entry, at its first position.
+    QCOMPARE(np()->speedTable().ids(), (QList<int>{11, 12}));
+    QCOMPARE(np()->speedTable().value(12).countryCode, QStringLiteral("US"));
+    QCOMPARE(np()->getFastestNodeId(3), -1);  // nothing answered
+  }
+
+  void routingMode() {
+    QSignalSpy changed(np(), &NodeProvider::changed);
+    np()->setGlobalAgent(true);
+    np()->setGlobalAgentTip();
+    QCOMPARE(changed.size(), 2);
+    np()->resetForTests();
+    np()->initGlobalAgent();
+    QVERIFY(np()->globalAgent());
+    QVERIFY(np()->globalAgentTip());
+  }
+
+  void showVipTypeName_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("free") << 1 << QStringLiteral("免费");
+    QTest::newRow("vip") << 2 << QStringLiteral("VIP");
+    QTest::newRow("svip") << 3 << QStringLiteral("SVIP");
+    QTest::newRow("other") << 4 << QString();
+  }
+  void showVipTypeName() {
+    QFETCH(int, level);
+    QFETCH(QString, name);
+    QCOMPARE(np()->showVipTypeName(level), name);
+  }
+
+  // Screens read the stores' records field by field and call the operations from QML.
+  void qmlReadsTheStores() {
+    Preferences::instance().setString(QStringLiteral("node"), nodeText(12));
+    QCoro::waitFor(np()->init());
+    UserInfoProvider::instance()->setNotifyNmber(2);
+    UserInfoProvider::instance()->setAnnoSum(3);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+      import QtQml
+      import Brevane
+      QtObject {
+        property int groups: NodeProvider.nodeList.length
+        property int firstNodeId: NodeProvider.nodeList[0].countries[0].nodes[0].id
+        property int checkId: NodeProvider.checkNode.id
+        property string checkCountry: NodeProvider.checkNode.country_code
+        property bool disconnected: NodeProvider.connectionState === NodeProvider.Disconnected
+        property int level: NodeProvider.signalLevel(150)
+        property string speedCountry: NodeProvider.minSpeedNode.countryCode
+        property bool badge: UserInfoProvider.showBadge
+        property var signedIn: undefined
+        Component.onCompleted: CoreActions.isLogin(false).then(function(v) { signedIn = v })
+      })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(object->property("groups").toInt(), 2);
+    QCOMPARE(object->property("firstNodeId").toInt(), 11);
+    QCOMPARE(object->property("checkId").toInt(), 12);
+    QCOMPARE(object->property("checkCountry").toString(), QStringLiteral("JP"));
+    QVERIFY(object->property("disconnected").toBool());
+    QCOMPARE(object->property("level").toInt(), 3);
+    QVERIFY(object->property("badge").toBool());
+    QTRY_VERIFY(object->property("signedIn").isValid());
+  }
+
+  void leftoverConnectionIsReportedOnce_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("previous run left node 42 connected") << 42 << 1;
+    QTest::newRow("clean exit") << 0 << 0;
+  }
+  void leftoverConnectionIsReportedOnce() {
+    QFETCH(int, stored);
+    QFETCH(int, reports);
+    if (stored) Preferences::instance().setInt(QStringLiteral("connectNodeId"), stored);
+    QSignalSpy routes(UiPort::instance(), &UiPort::routeRequested);
+    AppLoaderController loader;
+    QSignalSpy finished(&loader, &AppLoaderController::finished);
+    loader.start();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(routes.size(), 1);
+    QCOMPARE(routes.at(0).at(0).toString(), QStringLiteral("/home"));
+    QCOMPARE(m_service.count("/api/config"), 1);
+    QCOMPARE(m_service.count("/api/app_version/latest"), 1);
+    QCOMPARE(m_service.count("/api/user"), 1);
+    QTRY_COMPARE(m_service.count("/api/user/device/disconnect"), reports);
+    QTest::qWait(300);
+    QCOMPARE(m_service.count("/api/user/device/disconnect"), reports);
+    if (reports) {
+      QCOMPARE(RequestBody::json(m_service.requestsTo("/api/user/device/disconnect").at(0))
+                   .value("node_id")
+                   .toInt(),
+               42);
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TstNodeStore)
+#include "tst_node_store.moc"
