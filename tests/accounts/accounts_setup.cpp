@@ -69,59 +69,6 @@ class TestSupport : public QObject {
   void changed();
 };
 
-// The session as the account dialogs see it, kept by the test: the token in the credential store and the
-// user record fetched from the service.
-class StandInSession {
- public:
-  QVariantMap user;
-
-  QCoro::Task<void> fetchUser() {
-    auto request = Http::get(QStringLiteral("/api/user"), [](const QVariantMap &m) { return m; });
-    const auto answer = co_await request;
-    user.clear();
-    if (answer.code != 200) co_return;
-    for (auto it = answer.data.cbegin(); it != answer.data.cend(); ++it) {
-      QString key;
-      bool upper = false;
-      for (const QChar c : it.key()) {
-        if (c == u'_') {
-          upper = true;
-          continue;
-        }
-        key += upper ? c.toUpper() : c;
-        upper = false;
-      }
-      user.insert(key, it.value());
-    }
-  }
-
-  void install() {
-    AccountSession::Operations ops = AccountSession::operations();
-    ops.currentUser = [this] { return user; };
-    ops.loginSuccInit = [this](QString token) -> QCoro::Task<void> {
-      co_await CredentialStore::instance().write(QStringLiteral("token"), token);
-      co_await fetchUser();
-    };
-    ops.signOutLocally = [this]() -> QCoro::Task<void> {
-      co_await Http::delToken();
-      user.clear();
-    };
-    ops.refreshUser = [this]() -> QCoro::Task<void> { co_await fetchUser(); };
-    ops.updateAccount = [this](std::optional<QString> email, std::optional<QString> password) -> QCoro::Task<void> {
-      auto saved = RememberAccounts::read();
-      const QString id = user.value(QStringLiteral("digitalId")).toString();
-      for (auto &entry : saved.entries) {
-        if (entry.value(QStringLiteral("digitalId")).toString() != id) continue;
-        if (email) entry.insert(QStringLiteral("email"), *email);
-        if (password) co_await RememberAccounts::setPassword(id, *password);
-        RememberAccounts::write(saved.entries);
-        co_return;
-      }
-    };
-    AccountSession::setOperations(ops);
-  }
-};
-
 class Setup : public QObject {
   Q_OBJECT
  public slots:
@@ -129,7 +76,6 @@ class Setup : public QObject {
     Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
     QString error;
     if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
-    m_session.install();
     Log::setSink([this](Log::Kind, const QString &line) { m_support.m_logLines << line; });
     // No browser opens during a test: the pages are recorded instead.
     UrlLauncher::setOpener([this](const QUrl &url) {
@@ -148,7 +94,6 @@ class Setup : public QObject {
  private:
   TestSupport m_support;
   LocalService m_service;
-  StandInSession m_session;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_accounts, Setup)

@@ -2,6 +2,10 @@
 
 
 #include "api/http.h"
+#include "api/user/login_api.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
+#include "utils/login_succ.h"
 #include "ui/pc_modals.h"
 #include "ui/url_launcher.h"
 #include "utils/ui_port.h"
@@ -24,11 +28,20 @@ const bool kDialogsRegistered = [] {
 
 AccountSession::Operations defaults() {
   AccountSession::Operations ops;
-  ops.currentUser = [] { return QVariantMap(); };
-  ops.loginSuccInit = [](QString) -> QCoro::Task<void> { co_return; };
-  ops.signOutLocally = []() -> QCoro::Task<void> { co_return; };
-  ops.updateAccount = [](std::optional<QString>, std::optional<QString>) -> QCoro::Task<void> { co_return; };
-  ops.refreshUser = []() -> QCoro::Task<void> { co_return; };
+  ops.currentUser = [] { return UserInfoProvider::instance()->userInfo().toMap(); };
+  ops.loginSuccInit = [](QString token) { return ::loginSuccInit(token); };
+  ops.signOutLocally = []() -> QCoro::Task<void> {
+    auto removal = Http::delToken();
+    co_await removal;
+    // Back to the automatic choice, which every account may use.
+    auto reset = NodeProvider::instance()->setCheckNode(NodeListTypeGroupsCountriesNodes{}, QStringLiteral("CN"), 0);
+    co_await reset;
+    UserInfoProvider::instance()->logout();
+  };
+  ops.updateAccount = [](std::optional<QString> email, std::optional<QString> password) {
+    return ::updateAccount(email, password);
+  };
+  ops.refreshUser = []() { return UserInfoProvider::instance()->reset(); };
   ops.openUrl = [](const QUrl &url) {
     UrlLauncher::instance()->openUrl({{QStringLiteral("id"), 1},
                                       {QStringLiteral("jumpType"), QStringLiteral("url")},
@@ -39,7 +52,11 @@ AccountSession::Operations defaults() {
 }  // namespace
 
 AccountSession *AccountSession::instance() {
-  static AccountSession *session = new AccountSession();
+  static AccountSession *session = [] {
+    auto *s = new AccountSession();
+    QObject::connect(UserInfoProvider::instance(), &UserInfoProvider::changed, s, &AccountSession::userChanged);
+    return s;
+  }();
   return session;
 }
 
@@ -63,13 +80,13 @@ QString AccountSession::userEmail() const { return user().value(QStringLiteral("
 QString AccountSession::userDigitalId() const { return user().value(QStringLiteral("digitalId")).toString(); }
 
 QCoro::Task<Model<QString>> AccountSession::signIn(QString account, QString password) {
-  const QVariantMap body{{QStringLiteral("account"), account}, {QStringLiteral("password"), password}};
-  HttpOptions<QString> options;
-  options.body = body;
-  auto request = Http::post(
-      QStringLiteral("/api/login"), [](const QVariantMap &data) { return data.value(QStringLiteral("token")).toString(); },
-      std::move(options));
-  co_return co_await request;
+  auto request = LoginApi::login(account, password);
+  const Model<LoginType> answer = co_await request;
+  Model<QString> token;
+  token.code = answer.code;
+  token.msg = answer.msg;
+  token.data = answer.data.token;
+  co_return token;
 }
 
 QCoro::Task<void> AccountSession::loginSuccInit(QString token) {
