@@ -44,7 +44,7 @@ FocusScope {
     Rectangle {
         id: frame
         width: parent.width
-        height: errorText.length ? 66 : 50
+        height: field.errorText.length ? 66 : 50
         radius: 10
         color: "#F8F7FC"
         border.width: input.activeFocus || field.errorText.length ? 1.5 : 1
