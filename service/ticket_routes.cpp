@@ -147,7 +147,9 @@ void TicketRoutes::install(ApiServer &server) {
   server.api("POST", "/api/ticket", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
     Database &db = *ctx.env->db;
     const qint64 theme = ctx.body.contains("theme_id") ? ctx.integer("theme_id") : 1;
-    const QString email = ctx.text("email", false, 254).trimmed();
+    // The e-mail is optional; an absent one is stored as empty text, never as NULL.
+    QString email = ctx.text("email", false, 254).trimmed();
+    if (email.isNull()) email = QLatin1String("");
     const QJsonArray attachments = checkedAttachments(ctx);
     const QString content = checkedContent(ctx, attachments);
     db.transaction();

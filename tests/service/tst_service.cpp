@@ -830,6 +830,11 @@ class TestService : public QObject {
               {"attachment", QJsonArray{QJsonObject{{"file_name", "shot.png"}, {"url", picture}}}}},
              signedIn);
     QCOMPARE(created.code(), 200);
+    // The e-mail is optional: a ticket without one is accepted, not a server error.
+    const Account other = newAccount();
+    QCOMPARE(call("POST", "/api/ticket", {{"theme_id", 1}, {"content", "no address"}}, Options{.token = other.token})
+                 .code(),
+             200);
     const qint64 id = created.data().value("id").toInteger();
     QCOMPARE(call("GET", "/api/ticket/unread", {}, signedIn).data().value("num").toInt(), 0);
     int rc = -1;

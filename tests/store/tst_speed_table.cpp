@@ -149,7 +149,11 @@ class TstSpeedTable : public QObject {
     // A node that answers at once on loopback is reachable: never 0.
     QVERIFY(QCoro::waitFor(TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), port)) >= 1);
     server.close();
-    QCOMPARE(QCoro::waitFor(TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), port)), 0);
+    // A refused connection settles at once instead of holding the pass for the whole bound: with a bound
+    // of ten minutes, waiting for it would run into the test's own time-out.
+    QCOMPARE(QCoro::waitFor(TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), port,
+                                                              std::chrono::minutes(10))),
+             0);
     QCOMPARE(QCoro::waitFor(TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), 0)), 0);
   }
 

@@ -36,7 +36,12 @@ struct HttpOptions {
 
 // The only client of the service API. Callers always get a Model; failures never throw.
 //
-//   auto m = co_await Http::get("/api/user", &UserInfoType::fromMap, {.callback200 = [](auto &u) { ... }});
+//   HttpOptions<UserInfoType> options;
+//   options.callback200 = [](const UserInfoType &u) { ... };
+//   auto m = co_await Http::get(QStringLiteral("/api/user"), &UserInfoType::fromMap, options);
+//
+// Build options and callbacks as named values before the co_await: GCC 12 destroys a braced temporary
+// or a lambda written inside the co_await expression twice.
 class Http {
  public:
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>

@@ -45,6 +45,18 @@ class PcModals : public QObject {
   Q_INVOKABLE bool aboutUsModal() { return open(QStringLiteral("aboutUs")); }
   Q_INVOKABLE bool recommandModal() { return open(QStringLiteral("recommand")); }
   Q_INVOKABLE bool loginModal() { return open(QStringLiteral("login")); }
+  // The account dialogs (page/pc_modals/account/). `canPop` shows the panel's back arrow.
+  Q_INVOKABLE bool accountModal(bool canPop) { return open(QStringLiteral("account"), {{QStringLiteral("canPop"), canPop}}); }
+  Q_INVOKABLE bool loginModal(bool addAccount) {
+    return open(QStringLiteral("login"), {{QStringLiteral("addAccount"), addAccount}});
+  }
+  Q_INVOKABLE bool registModal() { return open(QStringLiteral("regist")); }
+  Q_INVOKABLE bool switchAccountModal() { return open(QStringLiteral("switchAccount")); }
+  Q_INVOKABLE bool forgetModal() { return open(QStringLiteral("forget")); }
+  Q_INVOKABLE bool updatePwdModal() { return open(QStringLiteral("updatePwd")); }
+  Q_INVOKABLE bool bindEmailModal() { return open(QStringLiteral("bindEmail")); }
+  // 0 registered, 1 password changed, 2 e-mail changed.
+  Q_INVOKABLE bool succeedModal(int variant) { return open(QStringLiteral("succeed"), {{QStringLiteral("variant"), variant}}); }
 
   // The region picker. `onSelected` (a QML function) gets the chosen country; C++ callers use the overload.
   Q_INVOKABLE void openCheckCountry(const QJSValue &onSelected, const QVariantList &countries, bool chinese,

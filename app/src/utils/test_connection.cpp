@@ -2,6 +2,7 @@
 
 #include <qcoro/qcoroabstractsocket.h>
 #include <qcoro/qcoroprocess.h>
+#include <qcoro/qcorosignal.h>
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -27,8 +28,19 @@ QCoro::Task<int> testTCPConnection(QString host, int port, std::chrono::millisec
   QTcpSocket socket;
   QElapsedTimer timer;
   timer.start();
-  const bool connected = co_await qCoro(socket).connectToHost(
-      host, static_cast<quint16>(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol, limit);
+  // Waits for whichever comes first: connected, refused (or any other error), or the limit. A refused
+  // connection must not cost the whole limit, or every unreachable node would stall a measuring pass.
+  socket.connectToHost(host, static_cast<quint16>(port));
+  const auto settled = [&socket] {
+    return socket.state() == QAbstractSocket::ConnectedState || socket.state() == QAbstractSocket::UnconnectedState;
+  };
+  while (!settled()) {
+    const std::chrono::milliseconds remaining = limit - std::chrono::milliseconds(timer.elapsed());
+    if (remaining.count() <= 0) break;
+    const auto changed = co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining);
+    if (!changed.has_value()) break;
+  }
+  const bool connected = socket.state() == QAbstractSocket::ConnectedState;
   const qint64 elapsed = timer.nsecsElapsed();
   socket.abort();
   co_return connected ? answeredMs(elapsed) : 0;

@@ -1,0 +1,3 @@
+#include "api/user/ip_check_url_type.h"
+
+BREVANE_RECORD(IpCheckUrlType)

@@ -1,0 +1,3 @@
+#include "api/user/register.h"
+
+BREVANE_RECORD(Register)

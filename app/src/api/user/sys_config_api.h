@@ -1,0 +1,12 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include "api/model.h"
+#include "api/user/ip_check_url_type.h"
+
+// The service's system settings: where the public IP check page lives.
+class SysConfigApi {
+ public:
+  static QCoro::Task<Model<IpCheckUrlType>> getIpAddress();
+};

@@ -1,0 +1,3 @@
+#include "api/user/uuid.h"
+
+BREVANE_RECORD(UUID)

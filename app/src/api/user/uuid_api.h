@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+#include "api/model.h"
+#include "api/user/uuid.h"
+
+class UUIDApi {
+ public:
+  // Reserves a digital ID for a registration.
+  static QCoro::Task<Model<UUID>> getUUID(std::function<void(const UUID &)> onSuccess = {});
+};

@@ -1,0 +1,23 @@
+#include "ui/nodes/change_node_tip.h"
+
+#include <QCoreApplication>
+
+#include "ui/pc_modals.h"
+#include "utils/ui_port.h"
+
+QCoro::Task<bool> changeNodeTip() {
+  // Named values: GCC 12 destroys braced temporaries inside a co_await expression twice.
+  const QString kind = QString::fromLatin1(ChangeNodeTip::kKind);
+  const QVariantMap args;
+  const bool confirmed = co_await UiPort::instance()->ask(kind, args);
+  co_return confirmed;
+}
+
+namespace {
+// Questions of this kind get their own dialog instead of the generic confirmation.
+void registerChangeNodeTip() {
+  PcModals::registerDialog(QStringLiteral("question:") + QString::fromLatin1(ChangeNodeTip::kKind),
+                           {QStringLiteral("page/mode/ChangeNodeTip.qml"), 440, {}});
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(registerChangeNodeTip)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+// The change-node confirmation, asked before anything that would drop a running connection to pick another
+// node. Completes with true only when the user confirmed; the caller then runs its action.
+QCoro::Task<bool> changeNodeTip();
+
+namespace ChangeNodeTip {
+// The question kind the UI port carries for it; the overlay opens page/mode/ChangeNodeTip.qml for it.
+inline constexpr const char *kKind = "changeNode";
+}  // namespace ChangeNodeTip

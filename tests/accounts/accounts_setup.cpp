@@ -1,0 +1,101 @@
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest>
+
+#include "api/api_state.h"
+#include "api/http.h"
+#include "local_service.h"
+#include "platform/credential_store.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "store/locale_provider.h"
+#include "store/remember_accounts.h"
+#include "ui/account/account_session.h"
+#include "ui/url_launcher.h"
+
+// What the account screen tests need from outside QML: the local service, the saved accounts and their
+// password items, the pages the panel opened, window grabs.
+class TestSupport : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QStringList openedUrls MEMBER m_openedUrls NOTIFY changed)
+
+ public:
+  QStringList m_openedUrls;
+
+  Q_INVOKABLE QString pref(const QString &key) const { return Preferences::instance().getString(key); }
+  Q_INVOKABLE void setPref(const QString &key, const QString &value) { Preferences::instance().setString(key, value); }
+  Q_INVOKABLE void removePref(const QString &key) { Preferences::instance().remove(key); }
+  // The saved accounts as stored (entries without passwords).
+  Q_INVOKABLE QVariantList savedAccounts() const {
+    QVariantList out;
+    for (const auto &e : RememberAccounts::read().entries) out << e;
+    return out;
+  }
+  Q_INVOKABLE QString savedPassword(const QString &digitalId) const {
+    return QCoro::waitFor(RememberAccounts::password(digitalId));
+  }
+  Q_INVOKABLE void forgetSavedAccounts() {
+    for (const auto &e : RememberAccounts::read().entries)
+      QCoro::waitFor(RememberAccounts::removePassword(e.value(QStringLiteral("digitalId")).toString()));
+    Preferences::instance().remove(QString::fromLatin1(RememberAccounts::kKey));
+  }
+  Q_INVOKABLE void setSavedPassword(const QString &digitalId, const QString &password) {
+    QCoro::waitFor(RememberAccounts::setPassword(digitalId, password));
+  }
+  // Points the client at another base address (a closed port plays a service that does not answer).
+  Q_INVOKABLE void setActiveApi(const QString &base) { ApiState::setActiveApi(base); }
+  Q_INVOKABLE bool hasToken() const { return QCoro::waitFor(CredentialStore::instance().contains(QStringLiteral("token"))); }
+  // Every console and debug line the client wrote during the run.
+  QStringList m_logLines;
+  Q_INVOKABLE QStringList logLines() const { return m_logLines; }
+  Q_INVOKABLE void clearUrls() {
+    m_openedUrls.clear();
+    emit changed();
+  }
+  Q_INVOKABLE QString screenshotDir() const {
+    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir;
+  }
+  Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
+    if (!item || !item->window()) return false;
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+
+ signals:
+  void changed();
+};
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void applicationAvailable() {
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
+    QString error;
+    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+    Log::setSink([this](Log::Kind, const QString &line) { m_support.m_logLines << line; });
+    // No browser opens during a test: the pages are recorded instead.
+    UrlLauncher::setOpener([this](const QUrl &url) {
+      m_support.m_openedUrls << url.toString();
+      emit m_support.changed();
+      return true;
+    });
+  }
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    LocaleProvider::instance()->addEngine(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
+    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
+  }
+
+ private:
+  TestSupport m_support;
+  LocalService m_service;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(brevane_accounts, Setup)
+
+#include "accounts_setup.moc"

@@ -1,0 +1,31 @@
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include "nodes_test_support.h"
+#include "platform/preferences.h"
+#include "store/locale_provider.h"
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void applicationAvailable() {
+    QGuiApplication::setFont(QFont(QStringLiteral("Alibaba PuHuiTi")));
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
+    m_support = new NodesTestSupport(this);
+  }
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    LocaleProvider::instance()->addEngine(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("NodesTest"), m_support);
+  }
+
+ private:
+  NodesTestSupport *m_support = nullptr;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(brevane_nodes_qml, Setup)
+
+#include "nodes_qml_main.moc"
