@@ -41,16 +41,13 @@ Rectangle {
         }
     }
 
-    // The routing-mode switch comes with the node screens.
-    Loader {
+    ModeHeader {
         id: modeHeader
-        objectName: "modeHeaderSlot"
+        objectName: "modeHeader"
         width: 335
         height: 52
         y: 14
         x: (header.width - width) / 2
-        source: ShellController.moduleUrl(["page/mode/ModeHeader.qml", "components/ModeHeader.qml",
-                                           "page/home_pc/ModeHeader.qml"])
     }
 
     Row {

@@ -232,20 +232,22 @@ Rectangle {
 
             Item { width: 1; height: 16 }
 
-            // The node filter bar and list come with the node screens.
-            Loader {
-                id: filterBar
-                objectName: "filterBarSlot"
+            FilterNodeList {
+                objectName: "homeFilter"
                 x: 20
                 width: parent.width - 40
-                source: ShellController.moduleUrl(["page/mode/FilterNodeList.qml", "components/FilterNodeList.qml"])
+                onFilterPicked: function (type, group) {
+                    page.typeFilter = type
+                    page.groupFilter = group
+                }
             }
-            Loader {
-                id: nodeList
-                objectName: "nodeListSlot"
+            Item { width: 1; height: 8 }
+            RenderNodeList {
+                objectName: "homeNodeList"
                 x: 20
                 width: parent.width - 40
-                source: ShellController.moduleUrl(["page/mode/RenderNodeList.qml", "components/RenderNodeList.qml"])
+                type: page.typeFilter
+                group: page.groupFilter
             }
             Item { width: 1; height: 20 }
         }

@@ -10,6 +10,7 @@
 #include "store/app_version_data.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "ui/nodes/change_node_tip.h"
 #include "utils/check_token.h"
 #include "utils/connect_v.h"
 #include "utils/ui_port.h"
@@ -30,10 +31,7 @@ ShellServices &ShellServices::instance() {
     s.checkFastestNode = [] {
       NodeProvider::instance()->selectAutomatic(UserInfoProvider::instance()->userInfo().vipType);
     };
-    // The node screens register the dialog of this question; until then the generic confirmation asks.
-    s.confirmNodeChange = []() -> QCoro::Task<bool> {
-      co_return co_await UiPort::instance()->ask(QStringLiteral("changeNodeTip"), {});
-    };
+    s.confirmNodeChange = []() -> QCoro::Task<bool> { co_return co_await changeNodeTip(); };
     s.newestVersionId = [] { return AppVersionData::instance()->versionData().versionId; };
     s.showMainWindow = [] {
       if (QWindow *w = WindowManager::instance().window()) {
