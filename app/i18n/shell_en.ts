@@ -22,52 +22,52 @@
 <context>
     <name>HomePC</name>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="66" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="68" />
         <source>已连接</source>
         <translation>Connected</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="66" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="68" />
         <source>未连接</source>
         <translation>Not connected</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="79" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="81" />
         <source>断开中…</source>
         <translation>Disconnecting…</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="79" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="81" />
         <source>正在连接…</source>
         <translation>Connecting…</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="80" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="82" />
         <source>点击断开</source>
         <translation>Disconnect</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="80" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="82" />
         <source>点击连接</source>
         <translation>Connect</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="142" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="144" />
         <source>自动匹配最快路线</source>
         <translation>Auto-select Route</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="214" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="216" />
         <source>信号强度 %1</source>
         <translation>Signal strength %1</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="225" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="227" />
         <source>已选择</source>
         <translation>Selected</translation>
     </message>
     <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="225" />
+        <location filename="../qml/page/home_pc/HomePC.qml" line="227" />
         <source>未选择</source>
         <translation>Not selected</translation>
     </message>
@@ -158,37 +158,37 @@
         <translation>Product logo</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="67" />
+        <location filename="../qml/route/PcHeader.qml" line="64" />
         <source>推荐</source>
         <translation>REC</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="76" />
+        <location filename="../qml/route/PcHeader.qml" line="73" />
         <source>通知</source>
         <translation>Notify</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="108" />
+        <location filename="../qml/route/PcHeader.qml" line="105" />
         <source>账户</source>
         <translation>Account</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="146" />
+        <location filename="../qml/route/PcHeader.qml" line="143" />
         <source>头像</source>
         <translation>Avatar</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="168" />
+        <location filename="../qml/route/PcHeader.qml" line="165" />
         <source>登录</source>
         <translation>Sign In</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="176" />
+        <location filename="../qml/route/PcHeader.qml" line="173" />
         <source>注册</source>
         <translation>Sign Up</translation>
     </message>
     <message>
-        <location filename="../qml/route/PcHeader.qml" line="205" />
+        <location filename="../qml/route/PcHeader.qml" line="202" />
         <source>限时抢终生免费使用权！</source>
         <translation>Limited time grab lifetime free usage rights!</translation>
     </message>
