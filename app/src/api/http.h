@@ -52,28 +52,33 @@ class Http {
 
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
   static QCoro::Task<Model<T>> post(QString path, C converter, HttpOptions<T> options = {}) {
-    const RawAnswer raw = co_await send(QStringLiteral("POST"), path, options.body, {});
+    const QueryParams noQuery;
+    const RawAnswer raw = co_await send(QStringLiteral("POST"), path, options.body, noQuery);
     co_return co_await dispatch<T>(raw, converter, options);
   }
 
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
   static QCoro::Task<Model<T>> put(QString path, C converter, HttpOptions<T> options = {}) {
-    const RawAnswer raw = co_await send(QStringLiteral("PUT"), path, options.body, {});
+    const QueryParams noQuery;
+    const RawAnswer raw = co_await send(QStringLiteral("PUT"), path, options.body, noQuery);
     co_return co_await dispatch<T>(raw, converter, options);
   }
 
   // No callbacks; a 401 still removes the token.
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
   static QCoro::Task<Model<T>> del(QString path, C converter, std::optional<QVariantMap> body = std::nullopt) {
-    const RawAnswer raw = co_await send(QStringLiteral("DELETE"), path, body, {});
-    co_return co_await dispatch<T>(raw, converter, {});
+    const QueryParams noQuery;
+    const RawAnswer raw = co_await send(QStringLiteral("DELETE"), path, body, noQuery);
+    const HttpOptions<T> noCallbacks;
+    co_return co_await dispatch<T>(raw, converter, noCallbacks);
   }
 
   // Multipart upload of one part "file"; no callbacks; a 401 still removes the token.
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
   static QCoro::Task<Model<T>> postFile(QString path, C converter, QByteArray bytes, QString fileName) {
     const RawAnswer raw = co_await sendFile(path, bytes, fileName);
-    co_return co_await dispatch<T>(raw, converter, {});
+    const HttpOptions<T> noCallbacks;
+    co_return co_await dispatch<T>(raw, converter, noCallbacks);
   }
 
   // The request header set, in order; `encryption` "true" adds "Encryption: Yes".
