@@ -205,12 +205,15 @@ class TstConnectionE2e : public QObject {
     QCOMPARE(np()->checkNode().id, vipNode.id);
     m_service.admin(
         {QStringLiteral("set-membership"), m_digitalId, QStringLiteral("1"), QStringLiteral("30")});
+    // The previous case's disconnect must have settled, or the press is (rightly) ignored.
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
     QElapsedTimer clock;
     clock.start();
     QCoro::waitFor(connectV(2));
+    const QStringList recent = m_service.requestPaths(10);
+    QVERIFY2(recent.count(QStringLiteral("/api/server/node/config")) == 4, qPrintable(recent.join(u' ')));
     QVERIFY(clock.elapsed() >= 2900);  // three pauses of a second between the four attempts
-    QCOMPARE(m_service.requestPaths(10).count(QStringLiteral("/api/server/node/config")), 4);
     QCOMPARE(toasts.size(), 1);
     QVERIFY(!toasts.at(0).at(0).toString().isEmpty());
     QVERIFY(!np()->isOn());
