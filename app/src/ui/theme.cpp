@@ -40,10 +40,10 @@ QString Theme::color(const QString &key, const QString &fallback) const {
 }
 
 QFont Theme::textStyle(const QString &style) const {
-  const QVariantMap spec = m_data.value(QStringLiteral("textStyles")).toMap().value(style).toMap();
+  const QVariantMap styleDef = m_data.value(QStringLiteral("textStyles")).toMap().value(style).toMap();
   QFont font(fontFamily());
-  font.setPixelSize(spec.value(QStringLiteral("size"), 14).toInt());
-  font.setWeight(static_cast<QFont::Weight>(spec.value(QStringLiteral("weight"), 400).toInt()));
+  font.setPixelSize(styleDef.value(QStringLiteral("size"), 14).toInt());
+  font.setWeight(static_cast<QFont::Weight>(styleDef.value(QStringLiteral("weight"), 400).toInt()));
   return font;
 }
 
