@@ -5,10 +5,38 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qcoro/qcorotask.h>
+
+#include "api/http.h"
 
 // The real local service on a free loopback port with a temporary data folder, and its admin command line.
 class LocalService {
  public:
+  // Reserves a digital ID, registers it with a code read from the outbox and signs in through the client's
+  // transport (the client must already point at this service). Gives the token, "" when any step failed.
+  QString signUp(const QString &emailPrefix, const QString &password, QString *digitalId) const {
+    const auto uuid = QCoro::waitFor(Http::get(QStringLiteral("/api/uuid"), &asIs));
+    *digitalId = uuid.data.value("digital_id").toString();
+    const QString email = QStringLiteral("%1-%2@example.org").arg(emailPrefix, *digitalId);
+    HttpOptions<QVariantMap> codeOptions;
+    codeOptions.queryParams.append({QStringLiteral("email"), email});
+    QCoro::waitFor(Http::get(QStringLiteral("/api/email/code"), &asIs, codeOptions));
+    const QString code = QRegularExpression(QStringLiteral("[0-9]{6}"))
+                             .match(admin({QStringLiteral("latest-code"), email}))
+                             .captured(0);
+    HttpOptions<QVariantMap> reg;
+    reg.body = QVariantMap{{"digital_id", *digitalId}, {"password", password}, {"email", email}, {"code", code}};
+    const auto registered = QCoro::waitFor(Http::post(QStringLiteral("/api/register"), &asIs, reg));
+    if (!registered.ok()) {
+      qWarning() << "registration refused:" << registered.code << registered.msg << "id" << *digitalId
+                 << "code found" << !code.isEmpty();
+      return {};
+    }
+    HttpOptions<QVariantMap> login;
+    login.body = QVariantMap{{"account", *digitalId}, {"password", password}};
+    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login)).data.value("token").toString();
+  }
+
   static QString binary() {
     return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("brevane-service"));
   }
@@ -72,6 +100,8 @@ class LocalService {
   }
 
  private:
+  static QVariantMap asIs(const QVariantMap &m) { return m; }
+
   QTemporaryDir m_data;
   QProcess m_process;
   QString m_base;

@@ -42,8 +42,6 @@ QCoro::Task<void> stopAfterLooking() {
   co_await Sbox::stopService();
 }
 
-QVariantMap asIs(const QVariantMap &m) { return m; }
-
 }  // namespace
 
 // One user's connection end to end: the real service with its SOCKS5 nodes, the real engine, bytes through
@@ -57,31 +55,7 @@ class TstConnectionE2e : public QObject {
 
   NodeProvider *np() { return NodeProvider::instance(); }
 
-  QString signUp() {
-    const auto uuid = QCoro::waitFor(Http::get(QStringLiteral("/api/uuid"), &asIs));
-    m_digitalId = uuid.data.value("digital_id").toString();
-    const QString email = QStringLiteral("e2e-%1@example.org").arg(m_digitalId);
-    HttpOptions<QVariantMap> codeOptions;
-    codeOptions.queryParams.append({QStringLiteral("email"), email});
-    QCoro::waitFor(Http::get(QStringLiteral("/api/email/code"), &asIs, codeOptions));
-    const QString code = QRegularExpression(QStringLiteral("[0-9]{6}"))
-                             .match(m_service.admin({QStringLiteral("latest-code"), email}))
-                             .captured(0);
-    HttpOptions<QVariantMap> reg;
-    reg.body =
-        QVariantMap{{"digital_id", m_digitalId}, {"password", m_password}, {"email", email}, {"code", code}};
-    const auto registered = QCoro::waitFor(Http::post(QStringLiteral("/api/register"), &asIs, reg));
-    if (!registered.ok()) {
-      qWarning() << "registration refused:" << registered.code << registered.msg << "id" << m_digitalId
-                 << "code found" << !code.isEmpty();
-      return {};
-    }
-    HttpOptions<QVariantMap> login;
-    login.body = QVariantMap{{"account", m_digitalId}, {"password", m_password}};
-    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login))
-        .data.value("token")
-        .toString();
-  }
+  QString signUp() { return m_service.signUp(QStringLiteral("e2e"), m_password, &m_digitalId); }
 
   // The inbound port the engine logged at its latest start.
   static int inboundPort() {

@@ -31,26 +31,7 @@ class TstStoresService : public QObject {
   UserInfoProvider *users() { return UserInfoProvider::instance(); }
   NodeProvider *np() { return NodeProvider::instance(); }
 
-  QString signUp() {
-    const auto uuid = QCoro::waitFor(Http::get(QStringLiteral("/api/uuid"), &asIs));
-    m_digitalId = uuid.data.value("digital_id").toString();
-    const QString email = QStringLiteral("stores-%1@example.org").arg(m_digitalId);
-    HttpOptions<QVariantMap> codeOptions;
-    codeOptions.queryParams.append({QStringLiteral("email"), email});
-    QCoro::waitFor(Http::get(QStringLiteral("/api/email/code"), &asIs, codeOptions));
-    const QString code = QRegularExpression(QStringLiteral("[0-9]{6}"))
-                             .match(m_service.admin({QStringLiteral("latest-code"), email}))
-                             .captured(0);
-    HttpOptions<QVariantMap> reg;
-    reg.body = QVariantMap{
-        {"digital_id", m_digitalId}, {"password", "storesPw12"}, {"email", email}, {"code", code}};
-    QCoro::waitFor(Http::post(QStringLiteral("/api/register"), &asIs, reg));
-    HttpOptions<QVariantMap> login;
-    login.body = QVariantMap{{"account", m_digitalId}, {"password", "storesPw12"}};
-    return QCoro::waitFor(Http::post(QStringLiteral("/api/login"), &asIs, login))
-        .data.value("token")
-        .toString();
-  }
+  QString signUp() { return m_service.signUp(QStringLiteral("stores"), QStringLiteral("storesPw12"), &m_digitalId); }
 
   static QString nodeText(int id) {
     return QStringLiteral("{\"id\":%1,\"vip_type\":1,\"country_code\":\"JP\"}").arg(id);
