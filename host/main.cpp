@@ -1,4 +1,4 @@
-#include "envs/app_main.h"
+#include "ui/startup/app_main.h"
 #include "host_program.h"
 
 int main(int argc, char *argv[]) {

@@ -5,6 +5,8 @@
 #include <QQuickWindow>
 #include <QtQuickTest>
 
+#include "ui/wiring.h"
+#include "ui/bindings/store_bindings.h"
 #include "api/api_state.h"
 #include "api/http.h"
 #include "local_service.h"
@@ -14,7 +16,7 @@
 #include "store/locale_provider.h"
 #include "store/remember_accounts.h"
 #include "ui/account/account_session.h"
-#include "ui/url_launcher.h"
+#include "ui/components/url_launcher.h"
 
 // What the account screen tests need from outside QML: the local service, the saved accounts and their
 // password items, the pages the panel opened, window grabs.
@@ -85,8 +87,9 @@ class Setup : public QObject {
     });
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    LocaleProvider::instance()->addEngine(engine);
+    QmlBindings::followLanguage(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
     engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
   }

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/wiring.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
 #include "store/node_provider.h"
@@ -23,6 +24,7 @@ class TstSignOutConnected : public QObject {
 
  private slots:
   void initTestCase() {
+    wireApplication();
     QString error;
     QVERIFY2(m_service.start(&error), qPrintable(error));
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "api/model.h"
-#include "api/record.h"
+#include "records/record.h"
 
 // Small records shaped like the service's: a nested record, a list of records, a non-zero default and a
 // service key that is not the snake_case of the field.

@@ -1,11 +1,17 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// Gives every Qt Quick Test the application's QML module from the library's resources.
+#include "ui/wiring.h"
+
+// Gives every Qt Quick Test the application's QML module from the library's resources, wired as the
+// program wires it.
 class Setup : public QObject {
   Q_OBJECT
  public slots:
-  void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_qml, Setup)

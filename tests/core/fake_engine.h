@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "utils/engine_control.h"
+#include "sbox/sbox.h"
 
 // A scripted engine for the controller's own rules (time-outs, start errors, ordering). The real engine
 // is exercised by the end-to-end test.
@@ -28,7 +28,7 @@ struct FakeEngine {
     outbound.clear();
     country.clear();
     prefix.clear();
-    EngineControl::setBackend({&start, &stop, &started, &links});
+    Sbox::setBackend({&start, &stop, &started, &links});
   }
 
   static QCoro::Task<void> start(QString o, bool g, QString c, QString p) {
@@ -51,5 +51,5 @@ struct FakeEngine {
     ++startedQueries;
     co_return startedAt != -1 && startedQueries >= startedAt;
   }
-  static QCoro::Task<EngineTraffic> links() { co_return EngineTraffic{120, 3400}; }
+  static QCoro::Task<SboxLink> links() { co_return SboxLink{120, 3400}; }
 };

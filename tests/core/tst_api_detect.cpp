@@ -13,7 +13,7 @@
 #include "platform/preferences.h"
 #include "request_body.h"
 #include "stand_in_server.h"
-#include "ui/api_detect_controller.h"
+#include "ui/startup/api_detect_controller.h"
 #include "utils/ui_port.h"
 
 // Endpoint detection against real HTTP servers on loopback: one that never answers, one that answers with

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "api/http.h"
 #include "local_service.h"
@@ -17,7 +18,6 @@
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "utils/connect_v.h"
-#include "utils/engine_control.h"
 #include "utils/login_succ.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
@@ -29,17 +29,11 @@ LocalService *g_service = nullptr;
 int g_stopsAfterReport = 0;
 int g_stops = 0;
 
-QCoro::Task<void> start(QString o, bool g, QString c, QString p) { co_await Sbox::startService(o, g, c, p); }
-QCoro::Task<bool> started() { co_return co_await Sbox::serviceStarted(); }
-QCoro::Task<EngineTraffic> links() {
-  const SboxLink l = co_await Sbox::links();
-  co_return EngineTraffic{l.up, l.down};
-}
 QCoro::Task<void> stopAfterLooking() {
   ++g_stops;
   if (g_service->requestPaths(20).contains(QStringLiteral("/api/user/device/disconnect")))
     ++g_stopsAfterReport;
-  co_await Sbox::stopService();
+  co_await Sbox::engineBackend().stopService();
 }
 
 }  // namespace
@@ -69,11 +63,14 @@ class TstConnectionE2e : public QObject {
 
  private slots:
   void initTestCase() {
+    wireApplication();
     if (!QFile::exists(LocalService::binary())) QSKIP("brevane-service is not built");
     QVERIFY(m_service.start());
     g_service = &m_service;
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
-    EngineControl::setBackend({&start, &stopAfterLooking, &started, &links});
+    Sbox::Backend engine = Sbox::engineBackend();
+    engine.stopService = &stopAfterLooking;
+    Sbox::setBackend(engine);
     ApiState::setActiveApi(m_service.base());
     PollEvent::setInterval(2000);
     const QString token = signUp();
@@ -87,7 +84,7 @@ class TstConnectionE2e : public QObject {
 
   void cleanupTestCase() {
     if (g_service) QCoro::waitFor(stopLink());
-    QCoro::waitFor(EngineControl::stopService());
+    QCoro::waitFor(Sbox::stopService());
   }
 
   void automaticConnectCarriesTraffic() {

@@ -5,12 +5,14 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "stand_in_server.h"
 #include "store/node_provider.h"
+#include "ui/nodes/upgrade_dialog_controller.h"
 #include "utils/connect_v.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
@@ -69,6 +71,7 @@ class TstConnectionFlow : public QObject {
 
  private slots:
   void initTestCase() {
+    wireApplication();
     QVERIFY(m_service.listen());
     QVERIFY(m_node.listen(QHostAddress::LocalHost));
     connect(&m_node, &QTcpServer::newConnection, this, [this] {
@@ -292,11 +295,10 @@ class TstConnectionFlow : public QObject {
     QFETCH(int, nodeLevel);
     QFETCH(QString, upgradeText);
     const QString storedBefore = Preferences::instance().getString(QStringLiteral("node"));
-    QSignalSpy upgrade(UiPort::instance(), &UiPort::upgradeRequested);
     QSignalSpy changed(np(), &NodeProvider::changed);
-    QCoro::waitFor(np()->setCheckNode(node(13, nodeLevel), QStringLiteral("JP"), userLevel));
+    const auto outcome = QCoro::waitFor(np()->setCheckNode(node(13, nodeLevel), QStringLiteral("JP"), userLevel));
     if (upgradeText.isEmpty()) {
-      QCOMPARE(upgrade.size(), 0);
+      QCOMPARE(outcome.result, NodeProvider::CheckNodeOutcome::Selected);
       QCOMPARE(np()->checkNode().id, 13);
       QCOMPARE(np()->checkNode().country_code, QStringLiteral("JP"));
       const QVariantMap stored =
@@ -306,8 +308,9 @@ class TstConnectionFlow : public QObject {
       QCOMPARE(stored.value("country_code").toString(), QStringLiteral("JP"));
       QVERIFY(changed.size() >= 1);
     } else {
-      QCOMPARE(upgrade.size(), 1);
-      QCOMPARE(upgrade.at(0).at(0).toString(), upgradeText);
+      QCOMPARE(outcome.result, NodeProvider::CheckNodeOutcome::NeedsUpgrade);
+      QCOMPARE(outcome.requiredLevel, nodeLevel);
+      QCOMPARE(UpgradeDialogController::refusalText(outcome.requiredLevel), upgradeText);
       QCOMPARE(np()->checkNode().id, 0);
       QCOMPARE(Preferences::instance().getString(QStringLiteral("node")), storedBefore);
       QCOMPARE(changed.size(), 0);
@@ -337,19 +340,17 @@ class TstConnectionFlow : public QObject {
     QVERIFY(english.load(QStringLiteral(":/i18n/app_en.qm")));
     QCoreApplication::installTranslator(&english);
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
-    QSignalSpy upgrade(UiPort::instance(), &UiPort::upgradeRequested);
     QCoro::waitFor(connectV(0));
     FakeEngine::startedAt = -1;
     QCoro::waitFor(connectV(1));
-    QCoro::waitFor(np()->setCheckNode(node(13, 2), QStringLiteral("JP"), 1));
+    const QString refusal = UpgradeDialogController::refusalText(2);
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(toasts.size(), 2);
     QCOMPARE(toasts.at(0).at(0).toString(),
              QStringLiteral("There is no node available under the membership type."));
     QCOMPARE(toasts.at(1).at(0).toString(),
              QStringLiteral("The engine did not start in time, please try again."));
-    QCOMPARE(upgrade.at(0).at(0).toString(),
-             QStringLiteral("The current node requires VIP to select and use"));
+    QCOMPARE(refusal, QStringLiteral("The current node requires VIP to select and use"));
   }
 
   void secondPassWaitsForTheRunningOne() {

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/preferences.h"
@@ -14,7 +15,7 @@
 #include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
-#include "ui/app_loader_controller.h"
+#include "ui/startup/app_loader_controller.h"
 #include "utils/ui_port.h"
 
 // The node store's start-up against a scripted service: region, stored selection, favourites, the node
@@ -32,6 +33,7 @@ class TstNodeStore : public QObject {
 
  private slots:
   void initTestCase() {
+    wireApplication();
     QVERIFY(m_service.listen());
     m_service.setHandler([this](const StandInRequest &r) {
       if (r.path == "/api/server/node/tree") {
@@ -183,7 +185,7 @@ class TstNodeStore : public QObject {
     QCOMPARE(np()->showVipTypeName(level), name);
   }
 
-  // Screens read the stores' records field by field and call the operations from QML.
+  // Screens read the stores' records field by field, through the UI layer's bindings.
   void qmlReadsTheStores() {
     Preferences::instance().setString(QStringLiteral("node"), nodeText(12));
     QCoro::waitFor(np()->init());
@@ -204,8 +206,6 @@ class TstNodeStore : public QObject {
         property int level: NodeProvider.signalLevel(150)
         property string speedCountry: NodeProvider.minSpeedNode.countryCode
         property bool badge: UserInfoProvider.showBadge
-        property var signedIn: undefined
-        Component.onCompleted: CoreActions.isLogin(false).then(function(v) { signedIn = v })
       })",
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
@@ -217,7 +217,6 @@ class TstNodeStore : public QObject {
     QVERIFY(object->property("disconnected").toBool());
     QCOMPARE(object->property("level").toInt(), 3);
     QVERIFY(object->property("badge").toBool());
-    QTRY_VERIFY(object->property("signedIn").isValid());
   }
 
   void leftoverConnectionIsReportedOnce_data() {

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/credential_store.h"
@@ -32,6 +33,7 @@ class TstSessionStore : public QObject {
 
  private slots:
   void initTestCase() {
+    wireApplication();
     QVERIFY(m_service.listen());
     m_service.setHandler([this](const StandInRequest &r) {
       if (r.path == "/api/user") {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "api/http.h"
 #include "fake_engine.h"
@@ -13,6 +14,7 @@
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "store/node_provider.h"
+#include "ui/nodes/upgrade_dialog_controller.h"
 #include "store/user_info_provider.h"
 #include "utils/ui_port.h"
 
@@ -47,6 +49,7 @@ class TstStoresService : public QObject {
 
  private slots:
   void initTestCase() {
+    wireApplication();
     if (!QFile::exists(LocalService::binary())) QSKIP("brevane-service is not built");
     QVERIFY(m_service.start());
     ApiState::setActiveApi(m_service.base());
@@ -131,10 +134,10 @@ class TstStoresService : public QObject {
     const auto node = catalogueNode(nodeLevel);
     QVERIFY(node.id != 0);
     const int before = np()->checkNode().id;
-    QSignalSpy upgrade(UiPort::instance(), &UiPort::upgradeRequested);
-    QCoro::waitFor(np()->setCheckNode(node, QStringLiteral("JP"), users()->userInfo().vipType));
-    QCOMPARE(upgrade.size(), 1);
-    QCOMPARE(upgrade.at(0).at(0).toString(), text);
+    const auto outcome =
+        QCoro::waitFor(np()->setCheckNode(node, QStringLiteral("JP"), users()->userInfo().vipType));
+    QCOMPARE(outcome.result, NodeProvider::CheckNodeOutcome::NeedsUpgrade);
+    QCOMPARE(UpgradeDialogController::refusalText(outcome.requiredLevel), text);
     QCOMPARE(np()->checkNode().id, before);
   }
 

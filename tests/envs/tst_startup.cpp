@@ -7,7 +7,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "envs/startup.h"
+#include "ui/startup/startup.h"
 #include "platform/log.h"
 #include "platform/window_manager.h"
 

@@ -4,6 +4,8 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "ui/wiring.h"
+#include "ui/bindings/store_bindings.h"
 #include "nodes_test_support.h"
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
@@ -17,8 +19,9 @@ class Setup : public QObject {
     m_support = new NodesTestSupport(this);
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    LocaleProvider::instance()->addEngine(engine);
+    QmlBindings::followLanguage(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("NodesTest"), m_support);
   }
 

@@ -11,16 +11,16 @@
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "utils/connect_v.h"
-#include "utils/engine_control.h"
+#include "sbox/sbox.h"
 
 namespace {
 // The engine as a running tunnel would answer; nothing is started.
-EngineControl::Backend scriptedEngine() {
-  EngineControl::Backend b;
+Sbox::Backend scriptedEngine() {
+  Sbox::Backend b;
   b.startService = [](QString, bool, QString, QString) -> QCoro::Task<void> { co_return; };
   b.stopService = []() -> QCoro::Task<void> { co_return; };
   b.serviceStarted = []() -> QCoro::Task<bool> { co_return true; };
-  b.links = []() -> QCoro::Task<EngineTraffic> { co_return EngineTraffic{}; };
+  b.links = []() -> QCoro::Task<SboxLink> { co_return SboxLink{}; };
   return b;
 }
 
@@ -57,7 +57,7 @@ NodesTestSupport::NodesTestSupport(QObject *parent) : QObject(parent) {
   tree.insert(QStringLiteral("groups"), groups);
   m_fixture.insert(QStringLiteral("tree"), tree);
   ApiState::setActiveApi(m_service.base());
-  EngineControl::setBackend(scriptedEngine());
+  Sbox::setBackend(scriptedEngine());
   m_service.answer("/api/user/device/connect", ok(QVariant()));
   m_service.answer("/api/user/device/disconnect", ok(QVariant()));
 }

@@ -8,9 +8,11 @@
 #include <QQuickWindow>
 #include <QtQuickTest>
 
+#include "ui/wiring.h"
+#include "ui/bindings/store_bindings.h"
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
-#include "ui/setting_modal_controller.h"
+#include "ui/setting/setting_modal_controller.h"
 
 // What the screen tests need from outside QML: the preferences file, the language store's engine, and
 // window grabs (popups live on the window's overlay, outside any test item).
@@ -62,8 +64,9 @@ class Setup : public QObject {
     Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    LocaleProvider::instance()->addEngine(engine);
+    QmlBindings::followLanguage(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
   }
 

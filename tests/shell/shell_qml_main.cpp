@@ -2,6 +2,7 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
+#include "ui/wiring.h"
 #include "shell_fake.h"
 
 // The shell's screen tests: the application's QML module, and the fake stores and operations as ShellFake.
@@ -9,6 +10,7 @@ class Setup : public QObject {
   Q_OBJECT
  public slots:
   void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine->rootContext()->setContextProperty(QStringLiteral("ShellFake"), new ShellFake(engine));
   }

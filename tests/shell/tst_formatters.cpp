@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "ui/shell/chart_bar_model.h"
+#include "ui/components/chart_bar_model.h"
 #include "utils/formatters.h"
 
 class TstFormatters : public QObject {

@@ -5,7 +5,7 @@
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/shell/announcement_poll.h"
-#include "ui/shell/home_controller.h"
+#include "ui/home/home_controller.h"
 #include "ui/shell/shell_controller.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/shell_state.h"

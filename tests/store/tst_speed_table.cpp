@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "store/speed_table.h"
-#include "utils/test_connection.h"
+#include "platform/test_connection.h"
 
 Q_DECLARE_METATYPE(SpeedTable)
 

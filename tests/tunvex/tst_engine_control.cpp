@@ -29,7 +29,7 @@ class TstEngineControl : public QObject {
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
   }
 
-  void cleanupTestCase() { waitTask(Tunvex::stop()); }
+  void cleanupTestCase() { waitTask(Proc::stop()); }
 
   void engineAbsent() {
     waitTask(Tunvex::clean());  // killall finds nothing: not an error

@@ -3,7 +3,7 @@
 
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
-#include "ui/ui_helpers.h"
+#include "ui/components/ui_helpers.h"
 
 class TstLocaleProvider : public QObject {
   Q_OBJECT

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/scroll_list_pager.h"
+#include "ui/components/scroll_list_pager.h"
 
 namespace {
 QVariantList itemsFrom(int first, int count) {

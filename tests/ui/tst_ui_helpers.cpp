@@ -8,11 +8,11 @@
 #include "store/locale_provider.h"
 #include "ui/pc_modals.h"
 #include "ui/router.h"
-#include "ui/setting_modal_controller.h"
-#include "ui/startup_flow.h"
+#include "ui/setting/setting_modal_controller.h"
+#include "ui/startup/startup_flow.h"
 #include "ui/theme.h"
-#include "ui/ui_helpers.h"
-#include "ui/url_launcher.h"
+#include "ui/components/ui_helpers.h"
+#include "ui/components/url_launcher.h"
 #include "utils/ui_port.h"
 
 class TstUiHelpers : public QObject {

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "api/record.h"
+#include "records/record.h"
 
 // A converter turns the envelope's "data" object into a record (each record's fromMap).
 template <typename T>

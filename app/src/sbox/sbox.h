@@ -3,14 +3,32 @@
 #include <QCoroTask>
 #include <QString>
 
-#include "sbox/sbox_link.h"
+#include "records/traffic.h"
 
-// The application's face of the engine: picks the working directory and log file, turns the routing mode
-// into the country argument and adds the service endpoints, which always go direct.
+// The handed-over reading of the engine's traffic, once a second while connected.
+using SboxLink = Traffic;
+
+// The application's face of the engine, and the one seam where tests put a scripted engine: the connection
+// controller and the node store reach the engine only through here. It picks the working directory and log
+// file, turns the routing mode into the country argument and adds the service endpoints, which always go
+// direct.
 class Sbox {
  public:
+  // What the engine does. Plain function pointers: a coroutine must not outlive a capturing lambda.
+  struct Backend {
+    QCoro::Task<void> (*startService)(QString outbound, bool globalAgent, QString countryCode,
+                                      QString rulesetUrlPrefix);
+    QCoro::Task<void> (*stopService)();
+    QCoro::Task<bool> (*serviceStarted)();
+    QCoro::Task<SboxLink> (*links)();
+  };
+  // The real engine: Proc for the process, Tunvex for the control requests.
+  static Backend engineBackend();
+  static void setBackend(const Backend &backend);
+
   // globalAgent: everything through the node; otherwise destinations in countryCode's address set go direct.
-  static QCoro::Task<void> startService(QString outbound, bool globalAgent, QString countryCode, QString rulesetUrlPrefix);
+  static QCoro::Task<void> startService(QString outbound, bool globalAgent, QString countryCode,
+                                        QString rulesetUrlPrefix);
   static QCoro::Task<void> stopService();
   static QCoro::Task<bool> serviceStarted();
   static QCoro::Task<SboxLink> links();
@@ -19,4 +37,7 @@ class Sbox {
   static QString getWorkingDir();
   // The whole engine log ("" when there is none yet).
   static QString getConnectLog();
+
+ private:
+  static Backend &current();
 };

@@ -7,11 +7,6 @@ AppConfig *AppConfig::instance() {
   return store;
 }
 
-AppConfig *AppConfig::create(QQmlEngine *, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  return instance();
-}
-
 void AppConfig::set(const ConfigType &config) {
   m_config = config;
   m_loaded = true;

@@ -3,22 +3,18 @@
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
-#include <QQmlEngine>
 
-#include "store/config_type.h"
+#include "records/config_type.h"
 
 // `appConfig`: the last application configuration the service sent; absent (loaded false) until the first
 // successful load, replaced by every later one.
 class AppConfig : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(ConfigType config READ config NOTIFY changed)
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
 
  public:
   static AppConfig *instance();
-  static AppConfig *create(QQmlEngine *, QJSEngine *);
 
   ConfigType config() const { return m_config; }
   bool loaded() const { return m_loaded; }

@@ -9,11 +9,6 @@ AppVersionData *AppVersionData::instance() {
   return store;
 }
 
-AppVersionData *AppVersionData::create(QQmlEngine *, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  return instance();
-}
-
 QCoro::Task<VersionType> AppVersionData::init() {
   QPointer<AppVersionData> self(this);
   m_versionData = VersionType::fromMap({});

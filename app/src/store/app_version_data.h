@@ -3,20 +3,16 @@
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
-#include <QQmlEngine>
 
-#include "store/version_type.h"
+#include "records/version_type.h"
 
 // The latest release record, read once at start-up and compared by the update prompts.
 class AppVersionData : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(VersionType versionData READ versionData NOTIFY changed)
 
  public:
   static AppVersionData *instance();
-  static AppVersionData *create(QQmlEngine *, QJSEngine *);
 
   // Starts from the empty record and takes the service's; does not notify.
   QCoro::Task<VersionType> init();

@@ -7,11 +7,6 @@ InstalledProvider *InstalledProvider::instance() {
   return store;
 }
 
-InstalledProvider *InstalledProvider::create(QQmlEngine *, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  return instance();
-}
-
 QCoro::Task<void> InstalledProvider::init() {
   m_installed = Preferences::instance().getString(QStringLiteral("installed"));
   co_return;

@@ -20,12 +20,6 @@ LocaleProvider *LocaleProvider::instance() {
   return provider;
 }
 
-LocaleProvider *LocaleProvider::create(QQmlEngine *engine, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  instance()->addEngine(engine);
-  return instance();
-}
-
 LocaleProvider::LocaleProvider(const QLocale &systemLocale, QObject *parent)
     : QObject(parent), m_locale(localeText(systemLocale)), m_translator(new QTranslator(this)) {}
 
@@ -59,13 +53,6 @@ void LocaleProvider::setLocale(const QString &code) {
   Preferences::instance().setString(kLangKey, m_locale);
 }
 
-void LocaleProvider::addEngine(QQmlEngine *engine) {
-  if (!engine) return;
-  for (const auto &e : m_engines)
-    if (e == engine) return;
-  m_engines.append(engine);
-}
-
 void LocaleProvider::applyTranslator() {
   const bool english = !languageZh();
   if (english && !m_installed) {
@@ -76,6 +63,5 @@ void LocaleProvider::applyTranslator() {
     QCoreApplication::removeTranslator(m_translator);
     m_installed = false;
   }
-  for (const auto &engine : m_engines)
-    if (engine) engine->retranslate();
+  emit translatorChanged();
 }

@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
-#include <QQmlEngine>
 #include <QString>
 
 class QTranslator;
@@ -13,15 +12,12 @@ class QTranslator;
 // the English catalogue. Kept under the preference "lang", which the HTTP layer also reads.
 class LocaleProvider : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(QString locale READ locale NOTIFY changed)
   Q_PROPERTY(bool languageZh READ languageZh NOTIFY changed)
 
  public:
   // The application's instance: created with the operating system's locale, then loaded.
   static LocaleProvider *instance();
-  static LocaleProvider *create(QQmlEngine *engine, QJSEngine *);
 
   // A provider that starts from `systemLocale`; call loadLocale() to apply the stored choice.
   explicit LocaleProvider(const QLocale &systemLocale, QObject *parent = nullptr);
@@ -39,11 +35,11 @@ class LocaleProvider : public QObject {
   // Text form of a locale: language and region joined by "_", for example "en_GB".
   static QString localeText(const QLocale &locale);
 
-  // Engines whose texts are refreshed on a switch.
-  void addEngine(QQmlEngine *engine);
 
  signals:
   void changed();
+  // The catalogue in force changed: every text on screen is to be redrawn.
+  void translatorChanged();
 
  private:
   void applyTranslator();
@@ -51,5 +47,4 @@ class LocaleProvider : public QObject {
   QString m_locale;
   QTranslator *m_translator = nullptr;
   bool m_installed = false;
-  QList<QPointer<QQmlEngine>> m_engines;
 };

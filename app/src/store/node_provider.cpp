@@ -11,9 +11,7 @@
 #include "api/basic/public_api.h"
 #include "api/mode/node_api.h"
 #include "platform/preferences.h"
-#include "utils/engine_control.h"
-#include "utils/test_connection.h"
-#include "utils/ui_port.h"
+#include "platform/test_connection.h"
 
 namespace {
 
@@ -27,6 +25,11 @@ const QString kAppConnectTime = QStringLiteral("app_connect_time");
 
 NodeProvider::StopLink &stopLinkHook() {
   static NodeProvider::StopLink hook = nullptr;
+  return hook;
+}
+
+NodeProvider::ReadTraffic &readTrafficHook() {
+  static NodeProvider::ReadTraffic hook = nullptr;
   return hook;
 }
 
@@ -44,12 +47,9 @@ NodeProvider *NodeProvider::instance() {
   return store;
 }
 
-NodeProvider *NodeProvider::create(QQmlEngine *, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  return instance();
-}
-
 void NodeProvider::setStopLink(StopLink stopLink) { stopLinkHook() = stopLink; }
+
+void NodeProvider::setReadTraffic(ReadTraffic readTraffic) { readTrafficHook() = readTraffic; }
 
 QCoro::Task<void> NodeProvider::callStopLink() {
   if (stopLinkHook()) co_await stopLinkHook()();
@@ -183,27 +183,20 @@ CheckNodeType NodeProvider::initCheckNodeType(const NodeListTypeGroupsCountriesN
   return check;
 }
 
-QCoro::Task<void> NodeProvider::setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode,
-                                             int vipType) {
+QCoro::Task<NodeProvider::CheckNodeOutcome> NodeProvider::setCheckNode(NodeListTypeGroupsCountriesNodes node,
+                                                                      QString countryCode, int vipType) {
   QPointer<NodeProvider> self(this);
-  if (node.id == m_checkNode.id) co_return;
+  if (node.id == m_checkNode.id) co_return CheckNodeOutcome{};
   if (node.id != 0 && vipType < node.vipType) {
-    UiPort::instance()->showUpgrade(node.vipType == 2
-                                        ? tr("您当前所在会员组无法使用VIP节点，请升级会员等级。")
-                                        : tr("您当前所在会员组无法使用SVIP节点，请升级会员等级。"));
-    co_return;
+    co_return CheckNodeOutcome{CheckNodeOutcome::NeedsUpgrade, node.vipType};
   }
   m_checkNode = node.id != 0 ? initCheckNodeType(node, countryCode) : CheckNodeType{};
   const CheckNodeType chosen = m_checkNode;
   if (m_isOn) co_await callStopLink();
-  if (!self) co_return;
+  if (!self) co_return CheckNodeOutcome{CheckNodeOutcome::Selected};
   emit changed();
   Preferences::instance().setString(kNode, chosen.toOriginalJson());
-}
-
-void NodeProvider::selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode,
-                              int vipType) {
-  setCheckNode(node, countryCode, vipType);
+  co_return CheckNodeOutcome{CheckNodeOutcome::Selected};
 }
 
 void NodeProvider::selectAutomatic(int vipType) {
@@ -339,10 +332,11 @@ void NodeProvider::startTimer(int nodeId) {
 void NodeProvider::tick() {
   ++m_connectionDuration;
   QPointer<NodeProvider> self(this);
+  if (!readTrafficHook()) return;
   [](QPointer<NodeProvider> self) -> QCoro::Task<> {
-    EngineTraffic traffic;
+    Traffic traffic;
     try {
-      traffic = co_await EngineControl::links();
+      traffic = co_await readTrafficHook()();
     } catch (...) {
       co_return;  // a malformed reading is skipped; the next tick asks again
     }

@@ -5,23 +5,21 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QQmlEngine>
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
 
-#include "store/check_node_type.h"
-#include "store/country_type.h"
-#include "store/node_list_type_groups.h"
-#include "store/node_speed_map_type.h"
+#include "records/check_node_type.h"
+#include "records/country_type.h"
+#include "records/node_list_type_groups.h"
+#include "records/node_speed_map_type.h"
+#include "records/traffic.h"
 #include "store/speed_table.h"
 
 // The node catalogue and everything the user chose about nodes: the selected node (or "automatic"), the
 // favourites, the routing mode, the region, the measured speeds, and the state of the connection.
 class NodeProvider : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(QList<NodeListTypeGroups> nodeList READ nodeList NOTIFY changed)
   Q_PROPERTY(CheckNodeType checkNode READ checkNode NOTIFY changed)
   Q_PROPERTY(QList<CheckNodeType> collectNodeList READ collectNodeList NOTIFY changed)
@@ -54,14 +52,20 @@ class NodeProvider : public QObject {
   Q_ENUM(ConnectionState)
 
   static NodeProvider *instance();
-  static NodeProvider *create(QQmlEngine *, QJSEngine *);
 
   // Start-up loading; returns the node the previous run left connected (0 when none).
   QCoro::Task<int> init();
   // Fetches the catalogue for the region; notifies only when `reload`.
   QCoro::Task<void> setNodeList(bool reload = false);
+  // What a selection came to. A refusal leaves the selection as it was; the node screens then show the
+  // membership prompt for `requiredLevel`.
+  struct CheckNodeOutcome {
+    enum Result { Unchanged, Selected, NeedsUpgrade };
+    Result result = Unchanged;
+    int requiredLevel = 0;
+  };
   // Selects a node (id 0: automatic) unless the user's level is too low for it; disconnects a running tunnel.
-  QCoro::Task<void> setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode, int vipType);
+  QCoro::Task<CheckNodeOutcome> setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode, int vipType);
   Q_INVOKABLE CheckNodeType initCheckNodeType(const NodeListTypeGroupsCountriesNodes &node,
                                               const QString &countryCode) const;
   Q_INVOKABLE void setCollectNodeList(const CheckNodeType &node, const QString &action);
@@ -76,8 +80,6 @@ class NodeProvider : public QObject {
 
   // QML entry points of the operations above.
   Q_INVOKABLE void reload();
-  Q_INVOKABLE void selectNode(const NodeListTypeGroupsCountriesNodes &node, const QString &countryCode,
-                              int vipType);
   Q_INVOKABLE void selectAutomatic(int vipType);
   Q_INVOKABLE bool isCollected(int nodeId) const;
 
@@ -119,9 +121,13 @@ class NodeProvider : public QObject {
   QDateTime connectTime() const { return m_connectTime; }
   bool catalogueHasNode(int nodeId) const;
 
-  // The connection controller stops a running tunnel through this, so the store does not depend on it.
+  // What the store needs of the connection controller and the engine, handed in at wiring time so the store
+  // depends on neither: stopping a running tunnel (node changes, sign-out, forced disconnects) and the
+  // engine's traffic reading for the one-second tick.
   using StopLink = QCoro::Task<void> (*)();
+  using ReadTraffic = QCoro::Task<Traffic> (*)();
   static void setStopLink(StopLink stopLink);
+  static void setReadTraffic(ReadTraffic readTraffic);
   static QCoro::Task<void> callStopLink();
   // Where the region list is read; tests point it at a fixture.
   static void setCountryFile(const QString &path);

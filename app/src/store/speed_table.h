@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-#include "store/node_speed_map_type.h"
+#include "records/node_speed_map_type.h"
 
 // Measured nodes by node id, in the order they were first measured. The order matters: ties between equal
 // speeds go to the node measured later.

@@ -29,11 +29,6 @@ UserInfoProvider *UserInfoProvider::instance() {
   return store;
 }
 
-UserInfoProvider *UserInfoProvider::create(QQmlEngine *, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  return instance();
-}
-
 void UserInfoProvider::setTicketInterval(int ms) { ticketInterval() = ms; }
 
 void UserInfoProvider::resetForTests() {

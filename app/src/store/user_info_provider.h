@@ -5,19 +5,16 @@
 #include <QDate>
 #include <QList>
 #include <QObject>
-#include <QQmlEngine>
 #include <QTimer>
 #include <optional>
 
-#include "store/traffic_stat_type_list.h"
-#include "store/user_info_type.h"
+#include "records/traffic_stat_type_list.h"
+#include "records/user_info_type.h"
 
 // Who is signed in: the user record, the signed-in flag, unread ticket replies, the announcement counters
 // behind the header's badge, and the short traffic history of the home page.
 class UserInfoProvider : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
   Q_PROPERTY(UserInfoType userInfo READ userInfo NOTIFY changed)
   Q_PROPERTY(bool isLogin READ isLogin NOTIFY changed)
   Q_PROPERTY(int notifyNmber READ notifyNmber NOTIFY changed)
@@ -28,7 +25,6 @@ class UserInfoProvider : public QObject {
 
  public:
   static UserInfoProvider *instance();
-  static UserInfoProvider *create(QQmlEngine *, QJSEngine *);
 
   // Full refresh from the service; does not notify.
   QCoro::Task<void> init();

@@ -28,13 +28,6 @@ QNetworkAccessManager &network() {
 }
 }  // namespace
 
-QCoro::Task<QString> Tunvex::start(QString logPath, QString outbound, QString country, QString rulesetUrlPrefix,
-                                   QStringList endpoints) {
-  co_return co_await Proc::start(logPath, outbound, country, rulesetUrlPrefix, endpoints);
-}
-
-QCoro::Task<void> Tunvex::stop() { co_await Proc::stop(); }
-
 QCoro::Task<void> Tunvex::clean() { co_await Proc::stop(); }
 
 QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {

@@ -5,15 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "tunvex/traffic.h"
+#include "records/traffic.h"
 
-// The engine plug-in's public face: start, stop, clean, and the two control requests.
+// The engine's control side: the clean-up at start-up and the two control requests. Starting and stopping
+// the process is Proc's, reached through Sbox.
 class Tunvex {
  public:
-  // See Proc::start; returns the configuration directory.
-  static QCoro::Task<QString> start(QString logPath, QString outbound, QString country, QString rulesetUrlPrefix,
-                                    QStringList endpoints);
-  static QCoro::Task<void> stop();
   // Stops engines left by an earlier run; the start-up sequence waits for it.
   static QCoro::Task<void> clean();
 

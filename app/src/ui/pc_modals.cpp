@@ -9,15 +9,14 @@ const QString kModule = QStringLiteral("qrc:/qt/qml/Brevane/");
 
 QHash<QString, PcModals::Dialog> &registry() {
   static QHash<QString, PcModals::Dialog> dialogs = {
-      {QStringLiteral("setting"), {QStringLiteral("page/pc_modals/setting/SettingModal.qml"), 542, {}}},
-      {QStringLiteral("account"), {QStringLiteral("page/pc_modals/account/AccountModal.qml"), 0, {}}},
-      {QStringLiteral("vip"), {QStringLiteral("page/pc_modals/vip/VipModal.qml"), 425, {}}},
-      {QStringLiteral("paymentMethod"), {QStringLiteral("page/pc_modals/vip/PaymentMethodModal.qml"), 542, {}}},
+      {QStringLiteral("setting"), {QStringLiteral("page/setting/SettingModal.qml"), 542, {}}},
+      {QStringLiteral("account"), {QStringLiteral("page/account/AccountModal.qml"), 0, {}}},
+      {QStringLiteral("vip"), {QStringLiteral("page/vip/VipModal.qml"), 425, {}}},
+      {QStringLiteral("paymentMethod"), {QStringLiteral("page/vip/PaymentMethodModal.qml"), 542, {}}},
       {QStringLiteral("vipDescription"),
-       {QStringLiteral("page/pc_modals/vip/VipDescriptionModal.qml"), 425, QStringLiteral("transparent")}},
-      {QStringLiteral("aboutUs"), {QStringLiteral("page/pc_modals/about/AboutUsModal.qml"), 0, {}}},
-      {QStringLiteral("recommand"), {QStringLiteral("page/pc_modals/recommand/RecommandModal.qml"), 0, {}}},
-      {QStringLiteral("login"), {QStringLiteral("page/pc_modals/login/LoginModal.qml"), 0, {}}},
+       {QStringLiteral("page/vip/VipDescriptionModal.qml"), 425, QStringLiteral("transparent")}},
+      {QStringLiteral("aboutUs"), {QStringLiteral("page/about/AboutUsModal.qml"), 0, {}}},
+      {QStringLiteral("recommand"), {QStringLiteral("page/recommand/RecommandModal.qml"), 0, {}}},
       {QStringLiteral("question"), {QStringLiteral("components/DFConfirm.qml"), 420, {}}},
   };
   return dialogs;

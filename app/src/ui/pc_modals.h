@@ -8,7 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 
-// The one launcher of the desktop dialogs. Every dialog is a QML file under page/pc_modals/ shown through
+// The one launcher of the desktop dialogs. Every dialog is a QML file under page/<feature>/ shown through
 // DFModal's frame; this class decides which file, how wide, and over which barrier, and the window's overlay
 // host (OverlayHost.qml) shows it. Dialogs not yet part of the build are reported on the console and skipped.
 class PcModals : public QObject {
@@ -45,7 +45,7 @@ class PcModals : public QObject {
   Q_INVOKABLE bool aboutUsModal() { return open(QStringLiteral("aboutUs")); }
   Q_INVOKABLE bool recommandModal() { return open(QStringLiteral("recommand")); }
   Q_INVOKABLE bool loginModal() { return open(QStringLiteral("login")); }
-  // The account dialogs (page/pc_modals/account/). `canPop` shows the panel's back arrow.
+  // The account dialogs (page/account/). `canPop` shows the panel's back arrow.
   Q_INVOKABLE bool accountModal(bool canPop) { return open(QStringLiteral("account"), {{QStringLiteral("canPop"), canPop}}); }
   Q_INVOKABLE bool loginModal(bool addAccount) {
     return open(QStringLiteral("login"), {{QStringLiteral("addAccount"), addAccount}});

@@ -32,12 +32,12 @@ Router::Router(QObject *parent) : QObject(parent) {}
 
 const QList<Router::Route> &Router::routeTable() {
   static const QList<Route> table = {
-      {QStringLiteral("/api_detect"), QStringLiteral("api_detect"), QStringLiteral("init_app/ApiDetect.qml"), false},
-      {QStringLiteral("/app_loader"), QStringLiteral("app_loader"), QStringLiteral("init_app/AppLoader.qml"), false},
+      {QStringLiteral("/api_detect"), QStringLiteral("api_detect"), QStringLiteral("page/startup/ApiDetect.qml"), false},
+      {QStringLiteral("/app_loader"), QStringLiteral("app_loader"), QStringLiteral("page/startup/AppLoader.qml"), false},
       {QStringLiteral("/api_error_render"), QStringLiteral("api_error_render"),
-       QStringLiteral("init_app/ApiErrorRender.qml"), false},
-      {QStringLiteral("/home"), QStringLiteral("home"), QStringLiteral("page/home_pc/HomePC.qml"), true},
-      {QStringLiteral("/mode"), QStringLiteral("mode"), QStringLiteral("page/mode/Mode.qml"), true},
+       QStringLiteral("page/startup/ApiErrorRender.qml"), false},
+      {QStringLiteral("/home"), QStringLiteral("home"), QStringLiteral("page/home/HomePC.qml"), true},
+      {QStringLiteral("/mode"), QStringLiteral("mode"), QStringLiteral("page/nodes/Mode.qml"), true},
       {QStringLiteral("/share"), QStringLiteral("share"), QStringLiteral("page/share/SharePC.qml"), true},
       {QStringLiteral("/help"), QStringLiteral("help"), QStringLiteral("page/help/Help.qml"), true},
       {QStringLiteral("/help_submit"), QStringLiteral("help_submit"), QStringLiteral("page/message/SubmitFeedback.qml"),
@@ -81,14 +81,14 @@ QString Router::screenUrl(const QString &path) const {
     if (r.path != p) continue;
     if (QFile::exists(QStringLiteral(":/qt/qml/Brevane/") + r.screen)) return kModule + r.screen;
   }
-  return kModule + QStringLiteral("route/MissingPage.qml");
+  return kModule + QStringLiteral("page/shell/MissingPage.qml");
 }
 
 QString Router::shellUrl() const {
   // The desktop shell frame; until it is part of the build a bare frame holds the shell's navigator.
-  if (QFile::exists(QStringLiteral(":/qt/qml/Brevane/route/ShellRouterPc.qml")))
-    return kModule + QStringLiteral("route/ShellRouterPc.qml");
-  return kModule + QStringLiteral("route/ShellFrame.qml");
+  if (QFile::exists(QStringLiteral(":/qt/qml/Brevane/page/shell/ShellRouterPc.qml")))
+    return kModule + QStringLiteral("page/shell/ShellRouterPc.qml");
+  return kModule + QStringLiteral("page/shell/ShellFrame.qml");
 }
 
 QString Router::location() const { return m_stack.isEmpty() ? QString() : m_stack.last().path; }

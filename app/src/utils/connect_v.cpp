@@ -9,9 +9,9 @@
 
 #include "api/mode/node_config_api.h"
 #include "platform/log.h"
+#include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "utils/check_token.h"
-#include "utils/engine_control.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
 
@@ -36,12 +36,6 @@ QString errorText(std::exception_ptr error) {
     return QStringLiteral("unknown error");
   }
 }
-
-// The store reaches the controller through this hook, so sign-out and node changes can stop a tunnel.
-const bool kStopLinkInstalled = [] {
-  NodeProvider::setStopLink(&stopLink);
-  return true;
-}();
 
 }  // namespace
 
@@ -69,19 +63,19 @@ QCoro::Task<void> _start(int nodeId) {
 
   std::exception_ptr failure;
   try {
-    co_await EngineControl::startService(answer.data.appConfigContent, np->globalAgent(), np->country().isoA2,
+    co_await Sbox::startService(answer.data.appConfigContent, np->globalAgent(), np->country().isoA2,
                                          answer.data.rulesetUrlPrefix);
     // The engine answers "not started" until its tunnel is up; an engine that never comes up must not keep
     // the control busy for ever.
     QElapsedTimer waited;
     waited.start();
-    bool started = co_await EngineControl::serviceStarted();
+    bool started = co_await Sbox::serviceStarted();
     while (!started && waited.elapsed() < startedTimeout().count()) {
       co_await QCoro::sleepFor(std::chrono::milliseconds(200));
-      started = co_await EngineControl::serviceStarted();
+      started = co_await Sbox::serviceStarted();
     }
     if (!started) {
-      co_await EngineControl::stopService();
+      co_await Sbox::stopService();
       UiPort::instance()->toast(QCoreApplication::translate("ConnectV", "引擎启动超时，请重试"));
       np->setConnectionState(NodeProvider::Disconnected);
       co_return;
@@ -102,7 +96,7 @@ QCoro::Task<void> _refresh(int nodeId) {
   NodeProvider *np = NodeProvider::instance();
   std::exception_ptr failure;
   try {
-    co_await EngineControl::stopService();
+    co_await Sbox::stopService();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -116,7 +110,7 @@ QCoro::Task<void> _refresh(int nodeId) {
     co_return;
   }
   try {
-    co_await EngineControl::startService(answer.data.appConfigContent, np->globalAgent(), np->country().isoA2,
+    co_await Sbox::startService(answer.data.appConfigContent, np->globalAgent(), np->country().isoA2,
                                          answer.data.rulesetUrlPrefix);
   } catch (...) {
     failure = std::current_exception();
@@ -159,7 +153,7 @@ QCoro::Task<void> stopLink() {
   np->setConnectionState(NodeProvider::Disconnecting);
   co_await np->stopTimer();
   try {
-    co_await EngineControl::stopService();
+    co_await Sbox::stopService();
   } catch (const std::exception &e) {
     Log::console(QStringLiteral("stopLink: ") + QString::fromUtf8(e.what()));
   }

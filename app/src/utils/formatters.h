@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QQmlEngine>
 #include <QString>
 #include <QVariantMap>
 
 // A byte count in the largest binary unit it reaches (KB, MB or GB), with one decimal.
 struct FormatBytesType {
   Q_GADGET
-  QML_VALUE_TYPE(formatBytesType)
   Q_PROPERTY(QString speed MEMBER speed)
   Q_PROPERTY(QString speedUnit MEMBER speedUnit)
  public:
@@ -29,15 +27,3 @@ QString extractDay(const QString &date);
 // The value of a byte count in the unit 2^shift, rounded to one decimal (2^30: GB, 2^20: MB).
 double toUnit(qint64 bytes, int shift);
 }  // namespace Formatters
-
-// The formatters for QML.
-class FormattersQml : public QObject {
-  Q_OBJECT
-  QML_NAMED_ELEMENT(Formatters)
-  QML_SINGLETON
- public:
-  explicit FormattersQml(QObject *parent = nullptr) : QObject(parent) {}
-  Q_INVOKABLE FormatBytesType formatBytes(qint64 bytes) const { return Formatters::formatBytes(bytes); }
-  Q_INVOKABLE QString formattedDate(const QString &date) const { return Formatters::formattedDate(date); }
-  Q_INVOKABLE QString extractDay(const QString &date) const { return Formatters::extractDay(date); }
-};

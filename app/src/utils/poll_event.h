@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "store/poll_event_type.h"
+#include "records/poll_event_type.h"
 
 // While a tunnel is up the service is asked every 10 seconds whether it must end it: a forced logout of the
 // device ("connectForceOffline") or an exhausted data quota ("outOfTrafficDisconnect"). At most one poll

@@ -7,11 +7,6 @@ UiPort *UiPort::instance() {
   return port;
 }
 
-UiPort *UiPort::create(QQmlEngine *, QJSEngine *) {
-  QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-  return instance();
-}
-
 QCoro::Task<bool> UiPort::ask(const QString &kind, const QVariantMap &args) {
   const int id = m_nextQuestion++;
   // Emitted from the event loop so a listener that answers at once still finds us waiting.

@@ -3,7 +3,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <QObject>
-#include <QQmlEngine>
 #include <QString>
 #include <QVariantMap>
 
@@ -12,12 +11,9 @@
 // Questions that need an answer (a confirmation) are a request with an id, answered through answer().
 class UiPort : public QObject {
   Q_OBJECT
-  QML_ELEMENT
-  QML_SINGLETON
 
  public:
   static UiPort *instance();
-  static UiPort *create(QQmlEngine *, QJSEngine *);
 
   void toast(const QString &text) { emit toastRequested(text); }
   void openLogin() { emit loginRequested(); }
@@ -28,8 +24,6 @@ class UiPort : public QObject {
   // Opens `route` on top of the current one (go() starts a new stack at `route`).
   void push(const QString &route, const QVariantMap &extra = {}) { emit pushRequested(route, extra); }
   void setTrayConnected(bool connected) { emit trayConnectedChanged(connected); }
-  // The membership upgrade dialog, with the reason (a node the user's level may not use).
-  void showUpgrade(const QString &text) { emit upgradeRequested(text); }
   // A short notice that stays `durationMs` (the server's forced disconnects).
   void notice(const QString &text, int durationMs = 2000) { emit noticeRequested(text, durationMs); }
 
@@ -44,7 +38,6 @@ class UiPort : public QObject {
   void routeRequested(const QString &route, const QVariantMap &extra, bool replace);
   void pushRequested(const QString &route, const QVariantMap &extra);
   void trayConnectedChanged(bool connected);
-  void upgradeRequested(const QString &text);
   void noticeRequested(const QString &text, int durationMs);
   void questionAsked(int id, const QString &kind, const QVariantMap &args);
   void questionAnswered(int id, bool accepted);

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "api/model.h"
-#include "store/api_list_type.h"
-#include "store/config_type.h"
+#include "records/api_list_type.h"
+#include "records/config_type.h"
 
 class ConfigApi {
  public:

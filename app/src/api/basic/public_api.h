@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "api/model.h"
-#include "store/ip_info_type.h"
-#include "store/poll_event_type.h"
+#include "records/ip_info_type.h"
+#include "records/poll_event_type.h"
 
 // Endpoints that need no session: start-up probes, failure and install reports, the server event poll.
 class PublicApi {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "api/model.h"
-#include "store/version_type.h"
+#include "records/version_type.h"
 
 class VersionApi {
  public:

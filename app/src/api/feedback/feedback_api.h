@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "api/model.h"
-#include "store/ticket_num_type.h"
+#include "records/ticket_num_type.h"
 
 class FeedbackApi {
  public:

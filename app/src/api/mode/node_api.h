@@ -5,8 +5,8 @@
 #include <QString>
 
 #include "api/model.h"
-#include "store/node_groups_list_type.h"
-#include "store/node_list_type.h"
+#include "records/node_groups_list_type.h"
+#include "records/node_list_type.h"
 
 class NodeApi {
  public:

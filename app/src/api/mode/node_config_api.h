@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "api/model.h"
-#include "store/app_config_content_type.h"
+#include "records/app_config_content_type.h"
 
 class NodeConfigApi {
  public:

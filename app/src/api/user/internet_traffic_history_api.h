@@ -3,7 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/model.h"
-#include "store/traffic_stat_type.h"
+#include "records/traffic_stat_type.h"
 
 class InternetTrafficHistoryAPi {
  public:

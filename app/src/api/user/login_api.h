@@ -3,7 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/model.h"
-#include "store/login_type.h"
+#include "records/login_type.h"
 
 class LoginApi {
  public:

@@ -5,7 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/model.h"
-#include "api/user/register.h"
+#include "records/register.h"
 
 class RegisterApi {
  public:

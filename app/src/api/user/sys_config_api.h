@@ -3,7 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/model.h"
-#include "api/user/ip_check_url_type.h"
+#include "records/ip_check_url_type.h"
 
 // The service's system settings: where the public IP check page lives.
 class SysConfigApi {

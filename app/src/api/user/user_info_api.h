@@ -3,7 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/model.h"
-#include "store/user_info_type.h"
+#include "records/user_info_type.h"
 
 class UserInfoApi {
  public:

@@ -4,7 +4,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "api/model.h"
-#include "api/user/uuid.h"
+#include "records/uuid.h"
 
 class UUIDApi {
  public:

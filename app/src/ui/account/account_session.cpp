@@ -7,25 +7,10 @@
 #include "store/user_info_provider.h"
 #include "utils/login_succ.h"
 #include "ui/pc_modals.h"
-#include "ui/url_launcher.h"
+#include "ui/components/url_launcher.h"
 #include "utils/ui_port.h"
 
 namespace {
-// The account dialogs, by the names the flows between them use.
-const bool kDialogsRegistered = [] {
-  const QString folder = QStringLiteral("page/pc_modals/account/");
-  const std::pair<const char *, const char *> dialogs[] = {
-      {"login", "LoginModal.qml"},           {"regist", "RegistModal.qml"},
-      {"switchAccount", "SwitchAccountModal.qml"}, {"forget", "ForgetModal.qml"},
-      {"verify", "VerifyModal.qml"},         {"retrievePwd", "RetrievePwdModal.qml"},
-      {"updatePwd", "UpdatePwdModal.qml"},   {"bindEmail", "BindEmailModal.qml"},
-      {"account", "AccountModal.qml"},       {"succeed", "SucceedModal.qml"},
-  };
-  for (const auto &[name, file] : dialogs)
-    PcModals::registerDialog(QString::fromLatin1(name), {folder + QString::fromLatin1(file), 542, {}});
-  return true;
-}();
-
 AccountSession::Operations defaults() {
   AccountSession::Operations ops;
   ops.currentUser = [] { return UserInfoProvider::instance()->userInfo().toMap(); };
@@ -50,6 +35,24 @@ AccountSession::Operations defaults() {
   return ops;
 }
 }  // namespace
+
+void AccountSession::registerDialogs() {
+  const QString folder = QStringLiteral("page/account/");
+  const std::pair<const char *, const char *> dialogs[] = {
+      {"login", "LoginModal.qml"},
+      {"regist", "RegistModal.qml"},
+      {"switchAccount", "SwitchAccountModal.qml"},
+      {"forget", "ForgetModal.qml"},
+      {"verify", "VerifyModal.qml"},
+      {"retrievePwd", "RetrievePwdModal.qml"},
+      {"updatePwd", "UpdatePwdModal.qml"},
+      {"bindEmail", "BindEmailModal.qml"},
+      {"account", "AccountModal.qml"},
+      {"succeed", "SucceedModal.qml"},
+  };
+  for (const auto &[name, file] : dialogs)
+    PcModals::registerDialog(QString::fromLatin1(name), {folder + QString::fromLatin1(file), 542, {}});
+}
 
 AccountSession *AccountSession::instance() {
   static AccountSession *session = [] {

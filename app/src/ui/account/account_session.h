@@ -40,6 +40,8 @@ class AccountSession : public QObject {
   static AccountSession *instance();
   static AccountSession *create(QQmlEngine *, QJSEngine *);
 
+  // The account dialogs, by the names the flows between them use.
+  static void registerDialogs();
   static Operations &operations();
   static void setOperations(Operations ops);
 

@@ -13,11 +13,8 @@ QCoro::Task<bool> changeNodeTip() {
   co_return confirmed;
 }
 
-namespace {
-// Questions of this kind get their own dialog instead of the generic confirmation.
 void registerChangeNodeTip() {
+  // Questions of this kind get their own dialog instead of the generic confirmation.
   PcModals::registerDialog(QStringLiteral("question:") + QString::fromLatin1(ChangeNodeTip::kKind),
-                           {QStringLiteral("page/mode/ChangeNodeTip.qml"), 440, {}});
+                           {QStringLiteral("page/nodes/ChangeNodeTip.qml"), 440, {}});
 }
-}  // namespace
-Q_COREAPP_STARTUP_FUNCTION(registerChangeNodeTip)

@@ -7,6 +7,9 @@
 QCoro::Task<bool> changeNodeTip();
 
 namespace ChangeNodeTip {
-// The question kind the UI port carries for it; the overlay opens page/mode/ChangeNodeTip.qml for it.
+// The question kind the UI port carries for it; the overlay opens page/nodes/ChangeNodeTip.qml for it.
 inline constexpr const char *kKind = "changeNode";
 }  // namespace ChangeNodeTip
+
+// Makes the overlay open the change-node dialog for questions of that kind.
+void registerChangeNodeTip();

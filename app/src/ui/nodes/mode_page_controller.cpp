@@ -1,5 +1,6 @@
 #include "ui/nodes/mode_page_controller.h"
 
+#include "ui/nodes/upgrade_dialog_controller.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/nodes/change_node_tip.h"
@@ -31,5 +32,6 @@ QCoro::Task<void> ModePageController::pressFastestTask() {
   const NodeListTypeGroupsCountriesNodes automatic;
   const QString countryCode = QStringLiteral("CN");
   const int vipType = UserInfoProvider::instance()->userInfo().vipType;
-  co_await np->setCheckNode(automatic, countryCode, vipType);
+  const auto outcome = co_await np->setCheckNode(automatic, countryCode, vipType);
+  UpgradeDialogController::showIfRefused(outcome);
 }

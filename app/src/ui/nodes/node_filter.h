@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "store/node_list_type_groups.h"
-#include "store/node_list_type_groups_countries.h"
+#include "records/node_list_type_groups.h"
+#include "records/node_list_type_groups_countries.h"
 
 // The rules that decide which countries and nodes the node list shows, and how a node row words itself.
 class NodeFilter {

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "ui/nodes/upgrade_dialog_controller.h"
 #include "store/locale_provider.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
@@ -170,5 +171,6 @@ QCoro::Task<void> RenderNodeListController::selectNode(int countryIndex, int nod
     if (!confirmed) co_return;
   }
   const int vipType = UserInfoProvider::instance()->userInfo().vipType;
-  co_await np->setCheckNode(node, country.code, vipType);
+  const auto outcome = co_await np->setCheckNode(node, country.code, vipType);
+  UpgradeDialogController::showIfRefused(outcome);
 }

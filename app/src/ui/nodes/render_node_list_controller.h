@@ -8,8 +8,8 @@
 #include <QVariantMap>
 #include <qcoro/qcorotask.h>
 
-#include "store/node_list_type_groups.h"
-#include "store/node_list_type_groups_countries.h"
+#include "records/node_list_type_groups.h"
+#include "records/node_list_type_groups_countries.h"
 
 // The node list's own state and rules: which countries and nodes it shows for its type and group, which
 // country sections are open, how a row words its speed, and what a press on a row or a favourite mark does.

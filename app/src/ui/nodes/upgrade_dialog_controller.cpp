@@ -70,11 +70,13 @@ void UpgradeDialogController::show(const QString &message, int level) {
                              QStringLiteral("transparent"));
 }
 
-namespace {
-// The node store refuses a node above the user's level through the UI port; this prompt answers it.
-void listenForUpgradeRequests() {
-  QObject::connect(UiPort::instance(), &UiPort::upgradeRequested, PcModals::instance(),
-                   [](const QString &text) { UpgradeDialogController::show(text); });
+QString UpgradeDialogController::refusalText(int level) {
+  return level == 2 ? tr("您当前所在会员组无法使用VIP节点，请升级会员等级。")
+                    : tr("您当前所在会员组无法使用SVIP节点，请升级会员等级。");
 }
-}  // namespace
-Q_COREAPP_STARTUP_FUNCTION(listenForUpgradeRequests)
+
+bool UpgradeDialogController::showIfRefused(const NodeProvider::CheckNodeOutcome &outcome) {
+  if (outcome.result != NodeProvider::CheckNodeOutcome::NeedsUpgrade) return false;
+  show(refusalText(outcome.requiredLevel), outcome.requiredLevel);
+  return true;
+}

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "store/node_provider.h"
+
 // The membership prompt shown when a user picks a node above their level: a countdown from 2 in one-second
 // steps; the tick after 0 closes the prompt and opens the membership plans. Closing it any other way stops
 // the countdown.
@@ -33,7 +35,11 @@ class UpgradeDialogController : public QObject {
 
   // Opens the prompt with `message` (the reason) through the window's overlay.
   static void show(const QString &message, int level = 0);
-  static QString dialogFile() { return QStringLiteral("page/mode/UpgradeDialog.qml"); }
+  // The reason given when a node of `level` (2 VIP, 3 SVIP) is above the user's membership.
+  static QString refusalText(int level);
+  // Shows the prompt when the node store refused a selection; true when it did.
+  static bool showIfRefused(const NodeProvider::CheckNodeOutcome &outcome);
+  static QString dialogFile() { return QStringLiteral("page/nodes/UpgradeDialog.qml"); }
   // How long one countdown step lasts (1 s); tests may shorten it.
   static void setStepMs(int ms);
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "api/record.h"
+#include "records/record.h"
 
 // One entry of the desktop side menu. isLogin: the entry needs a signed-in user.
 struct MenuItemType {

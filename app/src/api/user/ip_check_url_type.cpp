@@ -1,3 +1,0 @@
-#include "api/user/ip_check_url_type.h"
-
-BREVANE_RECORD(IpCheckUrlType)

@@ -1,3 +1,0 @@
-#include "api/user/register.h"
-
-BREVANE_RECORD(Register)

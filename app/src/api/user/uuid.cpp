@@ -1,3 +1,0 @@
-#include "api/user/uuid.h"
-
-BREVANE_RECORD(UUID)

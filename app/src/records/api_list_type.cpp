@@ -1,0 +1,3 @@
+#include "records/api_list_type.h"
+
+BREVANE_RECORD(ApiListType)

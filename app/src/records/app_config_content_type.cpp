@@ -1,0 +1,3 @@
+#include "records/app_config_content_type.h"
+
+BREVANE_RECORD(AppConfigContentType)

@@ -1,0 +1,3 @@
+#include "records/check_node_type.h"
+
+BREVANE_RECORD(CheckNodeType)

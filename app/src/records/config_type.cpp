@@ -1,0 +1,3 @@
+#include "records/config_type.h"
+
+BREVANE_RECORD(ConfigType)

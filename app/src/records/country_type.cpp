@@ -1,0 +1,3 @@
+#include "records/country_type.h"
+
+BREVANE_RECORD(CountryType)

@@ -1,0 +1,3 @@
+#include "records/ip_check_url_type.h"
+
+BREVANE_RECORD(IpCheckUrlType)

@@ -1,0 +1,3 @@
+#include "records/ip_info_type.h"
+
+BREVANE_RECORD(IpInfoType)

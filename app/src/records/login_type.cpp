@@ -1,0 +1,3 @@
+#include "records/login_type.h"
+
+BREVANE_RECORD(LoginType)

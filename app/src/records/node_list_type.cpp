@@ -1,0 +1,3 @@
+#include "records/node_list_type.h"
+
+BREVANE_RECORD(NodeListType)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+
+#include "records/record.h"
+#include "records/node_list_type_groups.h"
+
+// The node catalogue: groups > countries > nodes (answer of "/api/server/node/tree").
+struct NodeListType {
+  Q_GADGET
+  Q_PROPERTY(QList<NodeListTypeGroups> groups MEMBER groups)
+ public:
+  QList<NodeListTypeGroups> groups;
+  BREVANE_RECORD_METHODS(NodeListType)
+};

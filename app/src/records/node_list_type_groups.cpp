@@ -1,0 +1,3 @@
+#include "records/node_list_type_groups.h"
+
+BREVANE_RECORD(NodeListTypeGroups)

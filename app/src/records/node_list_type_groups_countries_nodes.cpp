@@ -1,0 +1,3 @@
+#include "records/node_list_type_groups_countries_nodes.h"
+
+BREVANE_RECORD(NodeListTypeGroupsCountriesNodes)

@@ -1,0 +1,3 @@
+#include "records/node_speed_map_type.h"
+
+BREVANE_RECORD(NodeSpeedMapType)

@@ -1,0 +1,3 @@
+#include "records/poll_event_type.h"
+
+BREVANE_RECORD(PollEventType)

@@ -1,0 +1,3 @@
+#include "records/register.h"
+
+BREVANE_RECORD(Register)

@@ -1,0 +1,3 @@
+#include "records/ticket_num_type.h"
+
+BREVANE_RECORD(TicketNumType)

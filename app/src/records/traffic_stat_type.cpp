@@ -1,0 +1,3 @@
+#include "records/traffic_stat_type.h"
+
+BREVANE_RECORD(TrafficStatType)

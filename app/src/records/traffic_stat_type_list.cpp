@@ -1,0 +1,3 @@
+#include "records/traffic_stat_type_list.h"
+
+BREVANE_RECORD(TrafficStatTypeList)

@@ -1,0 +1,3 @@
+#include "records/user_info_type.h"
+
+BREVANE_RECORD(UserInfoType)

@@ -1,0 +1,3 @@
+#include "records/uuid.h"
+
+BREVANE_RECORD(UUID)

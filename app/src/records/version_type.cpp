@@ -1,0 +1,3 @@
+#include "records/version_type.h"
+
+BREVANE_RECORD(VersionType)

@@ -1,3 +1,0 @@
-#include "store/api_list_type.h"
-
-BREVANE_RECORD(ApiListType)

@@ -1,3 +1,0 @@
-#include "store/check_node_type.h"
-
-BREVANE_RECORD(CheckNodeType)

@@ -1,3 +1,0 @@
-#include "store/config_type.h"
-
-BREVANE_RECORD(ConfigType)

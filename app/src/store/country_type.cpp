@@ -1,3 +1,0 @@
-#include "store/country_type.h"
-
-BREVANE_RECORD(CountryType)

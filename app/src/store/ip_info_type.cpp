@@ -1,3 +1,0 @@
-#include "store/ip_info_type.h"
-
-BREVANE_RECORD(IpInfoType)

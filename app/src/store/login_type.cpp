@@ -1,3 +1,0 @@
-#include "store/login_type.h"
-
-BREVANE_RECORD(LoginType)

@@ -1,3 +1,0 @@
-#include "store/node_groups_list_type.h"
-
-BREVANE_RECORD(NodeGroupsListType)

@@ -1,3 +1,0 @@
-#include "store/node_groups_list_type_list.h"
-
-BREVANE_RECORD(NodeGroupsListTypeList)

@@ -1,3 +1,0 @@
-#include "store/node_list_type.h"
-
-BREVANE_RECORD(NodeListType)

@@ -1,3 +1,0 @@
-#include "store/node_list_type_groups.h"
-
-BREVANE_RECORD(NodeListTypeGroups)

@@ -1,3 +1,0 @@
-#include "store/node_list_type_groups_countries.h"
-
-BREVANE_RECORD(NodeListTypeGroupsCountries)

@@ -1,3 +1,0 @@
-#include "store/node_speed_map_type.h"
-
-BREVANE_RECORD(NodeSpeedMapType)

@@ -1,3 +1,0 @@
-#include "store/poll_event_type.h"
-
-BREVANE_RECORD(PollEventType)

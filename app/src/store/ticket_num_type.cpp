@@ -1,3 +1,0 @@
-#include "store/ticket_num_type.h"
-
-BREVANE_RECORD(TicketNumType)

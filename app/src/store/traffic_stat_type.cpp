@@ -1,3 +1,0 @@
-#include "store/traffic_stat_type.h"
-
-BREVANE_RECORD(TrafficStatType)

@@ -1,3 +1,0 @@
-#include "store/user_info_type.h"
-
-BREVANE_RECORD(UserInfoType)

@@ -1,3 +1,0 @@
-#include "store/version_type.h"
-
-BREVANE_RECORD(VersionType)

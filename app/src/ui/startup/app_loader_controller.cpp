@@ -1,0 +1,46 @@
+#include "ui/startup/app_loader_controller.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include "api/mode/node_api.h"
+#include "store/app_config.h"
+#include "store/app_version_data.h"
+#include "store/installed_provider.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
+#include "utils/ui_port.h"
+
+void AppLoaderController::start() {
+  if (m_started) return;
+  m_started = true;
+  getConfig();
+  run();
+}
+
+QCoro::Task<void> AppLoaderController::run() {
+  QPointer<AppLoaderController> self(this);
+  m_loading = true;
+  emit changed();
+  // The three loads run side by side; each ends (well or not) before the shell is shown.
+  auto version = AppVersionData::instance()->init();
+  auto session = UserInfoProvider::instance()->init();
+  auto installed = InstalledProvider::instance()->init();
+  co_await version;
+  co_await session;
+  co_await installed;
+  if (!self) co_return;
+  initNodes();
+  m_loading = false;
+  emit changed();
+  // After the current frame.
+  QTimer::singleShot(0, this, [this] {
+    UiPort::instance()->replace(QStringLiteral("/home"));
+    emit finished();
+  });
+}
+
+QCoro::Task<void> AppLoaderController::initNodes() {
+  const int leftover = co_await NodeProvider::instance()->init();
+  if (leftover != 0) co_await NodeApi::postDevicDisconnect(leftover);
+}

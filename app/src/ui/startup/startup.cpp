@@ -1,0 +1,179 @@
+#include "ui/startup/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QQmlApplicationEngine>
+#include <QScreen>
+#include <QWindow>
+
+#include "envs/envs.h"
+#include "platform/log.h"
+#include "platform/single_instance.h"
+#include "platform/window_manager.h"
+#include "ui/theme.h"
+
+namespace {
+std::function<QCoro::Task<void>()> &engineCleanup() {
+  static std::function<QCoro::Task<void>()> hook;
+  return hook;
+}
+std::function<void()> &storeRegistration() {
+  static std::function<void()> hook;
+  return hook;
+}
+std::function<void(const QString &)> &stepObserver() {
+  static std::function<void(const QString &)> observer;
+  return observer;
+}
+
+constexpr qreal kWidth = 1400;
+constexpr qreal kHeight = 900;
+constexpr qreal kHighDensityFactor = 1.001;
+}  // namespace
+
+Startup::Startup() : Startup(Options()) {}
+
+Startup::Startup(Options options) : m_options(std::move(options)) {}
+
+Startup::~Startup() = default;
+
+void Startup::setEngineCleanup(std::function<QCoro::Task<void>()> hook) { engineCleanup() = std::move(hook); }
+void Startup::setStoreRegistration(std::function<void()> hook) { storeRegistration() = std::move(hook); }
+void Startup::setStepObserver(std::function<void(const QString &)> observer) {
+  stepObserver() = std::move(observer);
+}
+
+void Startup::step(const char *name) {
+  if (stepObserver()) stepObserver()(QString::fromLatin1(name));
+}
+
+QString Startup::platform() const {
+  return m_options.platform.isEmpty() ? Envs::platform() : m_options.platform;
+}
+
+void Startup::prepareEnvironment() {
+  // The user's scale and font-DPI settings would enlarge every text; the designs are drawn at scale 1.
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_FONT_DPI");
+  qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void Startup::configureApplication() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Brevane"));
+  QCoreApplication::setApplicationName(QStringLiteral("brevaneVPN"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0"));
+  substituteFonts();
+  QFont font(QStringLiteral("Alibaba PuHuiTi"));
+  QGuiApplication::setFont(font);
+}
+
+void Startup::substituteFonts() {
+  // Every text style asks for "Alibaba PuHuiTi"; where that family is not installed the CJK face that
+  // Debian ships draws both scripts.
+  QFont::insertSubstitutions(QStringLiteral("Alibaba PuHuiTi"),
+                             {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+                              QStringLiteral("Noto Sans")});
+}
+
+QSizeF Startup::windowSize(qreal devicePixelRatio) {
+  const qreal factor = devicePixelRatio > 1 ? kHighDensityFactor : 1.0;
+  return {kWidth * factor, kHeight * factor};
+}
+
+void Startup::swapUpgrader(const QString &directory) {
+  const QDir dir(directory);
+  const QString fresh = dir.filePath(QStringLiteral("Upgrader_new.exe"));
+  const QString current = dir.filePath(QStringLiteral("Upgrader.exe"));
+  if (!QFile::exists(fresh)) return;
+  if (QFile::exists(current)) QFile::remove(current);  // a failure still lets the rename be tried
+  QFile::rename(fresh, current);
+}
+
+bool Startup::singleInstance() {
+  if (platform() != QLatin1String("4")) return true;
+  step("singleInstance");
+  m_instance = new SingleInstance(QStringLiteral("brevaneVPN"), QCoreApplication::instance());
+  QObject::connect(m_instance, &SingleInstance::messageReceived, m_instance,
+                   [](const QByteArray &message) { Log::console(QString::fromUtf8(message)); });
+  return m_instance->acquire(m_options.arguments.join(QLatin1Char(' ')).toUtf8());
+}
+
+void Startup::preinit() {
+  step("preinit");
+  // Portrait-only orientation concerns phones; a desktop window has none to set.
+  const QString code = platform();
+  if (code != QLatin1String("3") && code != QLatin1String("4")) return;
+  WindowManager &windows = WindowManager::instance();
+  windows.ensureInitialized();
+  QScreen *screen = QGuiApplication::primaryScreen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+  windows.waitUntilReadyToShow({windowSize(ratio), Qt::AlignTop | Qt::AlignHCenter}, [] {
+    WindowManager::instance().show();
+    WindowManager::instance().focus();
+  });
+}
+
+void Startup::update0() {
+  step("update0");
+  swapUpgrader(m_options.executableDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                 : m_options.executableDir);
+}
+
+QCoro::Task<void> Startup::init() {
+  step("init");
+  if (engineCleanup()) co_await engineCleanup()();
+}
+
+void Startup::registerStores() {
+  step("registerStores");
+  if (storeRegistration()) storeRegistration()();
+}
+
+bool Startup::loadTheme(QString *error) {
+  step("loadTheme");
+  return Theme::instance()->load(m_options.themePath, QStringLiteral("purple"), error);
+}
+
+bool Startup::startUi(QQmlApplicationEngine &engine, QString *error) {
+  step("ui");
+  QStringList warnings;
+  const QMetaObject::Connection collect =
+      QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &list) {
+        for (const QQmlError &e : list) warnings << e.toString();
+      });
+  engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine.load(m_options.mainQml);
+  QObject::disconnect(collect);
+  if (engine.rootObjects().isEmpty()) {
+    if (error) {
+      *error = QStringLiteral("cannot load %1: %2")
+                   .arg(m_options.mainQml.toString(), warnings.join(QStringLiteral("; ")));
+    }
+    return false;
+  }
+  if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst())) {
+    WindowManager::instance().attach(window);
+  }
+  return true;
+}
+
+QCoro::Task<int> Startup::run(QQmlApplicationEngine &engine) {
+  if (!singleInstance()) co_return 0;
+  preinit();
+  update0();
+  co_await init();
+  registerStores();
+  if (!loadTheme(&m_error)) {
+    Log::console(QStringLiteral("Start-up failed: ") + m_error);
+    co_return 1;
+  }
+  if (!startUi(engine, &m_error)) {
+    Log::console(QStringLiteral("Start-up failed: ") + m_error);
+    co_return 1;
+  }
+  m_uiStarted = true;
+  co_return 0;
+}

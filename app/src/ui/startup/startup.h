@@ -1,0 +1,80 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QQmlApplicationEngine;
+class SingleInstance;
+
+// The start-up sequence of the client, strictly in order, each step finished before the next begins:
+//   1 toolkit binding (appMain: environment, QApplication, application settings)
+//   2 single instance ("4" only)
+//   3 preinit: window size and alignment, shown once ready ("3" and "4")
+//   4 update0: swap in a downloaded upgrader
+//   5 init: stop any engine left from an earlier run
+//   6 store registration
+//   7 loadTheme: a theme that cannot be read ends start-up with that error
+//   8 the UI
+class Startup {
+ public:
+  struct Options {
+    QString platform;       // "" = Envs::platform()
+    QString executableDir;  // "" = the directory of the running program
+    QString themePath = QStringLiteral(":/assets/theme/purple.json");
+    QUrl mainQml = QUrl(QStringLiteral("qrc:/qt/qml/Brevane/Main.qml"));
+    QStringList arguments;  // handed to a running instance by a second start ("4")
+  };
+
+  Startup();
+  explicit Startup(Options options);
+  ~Startup();
+
+  // Steps 2 to 8. 0 when the UI runs; otherwise the exit code (a second instance ends with 0 too, and
+  // then `uiStarted()` is false).
+  QCoro::Task<int> run(QQmlApplicationEngine &engine);
+  bool uiStarted() const { return m_uiStarted; }
+  QString error() const { return m_error; }
+
+  // The individual steps.
+  bool singleInstance();
+  void preinit();
+  void update0();
+  QCoro::Task<void> init();
+  void registerStores();
+  bool loadTheme(QString *error);
+  bool startUi(QQmlApplicationEngine &engine, QString *error);
+
+  // Before the QApplication exists: every text at scale 1, whatever scale the user's environment asks for.
+  static void prepareEnvironment();
+  // After it exists: names (preferences, cache and credential paths derive from them) and fonts.
+  static void configureApplication();
+  // The face that stands in for the designs' font; before any text is laid out.
+  static void substituteFonts();
+  // 1400 × 900 logical pixels, each × 1.001 when the device pixel ratio is above 1.
+  static QSizeF windowSize(qreal devicePixelRatio);
+  // The upgrader swap in `directory`; every failure is ignored, each step by itself.
+  static void swapUpgrader(const QString &directory);
+
+  // Hooks the later pieces set before start-up runs.
+  // Step 5: stops any engine a previous run left behind (the engine control's clean-up); waited for.
+  static void setEngineCleanup(std::function<QCoro::Task<void>()> hook);
+  // Step 6: creates or registers the application-wide stores, in their order.
+  static void setStoreRegistration(std::function<void()> hook);
+  // Sees the name of every step as it begins ("singleInstance", "preinit", "update0", "init",
+  // "registerStores", "loadTheme", "ui"), for diagnosis and tests.
+  static void setStepObserver(std::function<void(const QString &)> observer);
+
+ private:
+  void step(const char *name);
+  QString platform() const;
+
+  Options m_options;
+  bool m_uiStarted = false;
+  QString m_error;
+  SingleInstance *m_instance = nullptr;
+};

@@ -1,0 +1,92 @@
+#include "ui/wiring.h"
+
+#include <algorithm>
+
+#include "records/country_type.h"
+#include "sbox/sbox.h"
+#include "store/node_provider.h"
+#include "store/user_info_provider.h"
+#include "ui/account/account_session.h"
+#include "ui/components/df_toast.h"
+#include "ui/nodes/change_node_tip.h"
+#include "ui/router.h"
+#include "ui/setting/setting_modal_controller.h"
+#include "ui/startup/api_detect_controller.h"
+#include "ui/startup/app_loader_controller.h"
+#include "ui/startup/startup.h"
+#include "ui/startup/startup_flow.h"
+#include "utils/connect_v.h"
+#include "utils/ui_port.h"
+
+namespace {
+
+// The node store stops a running tunnel (node change, sign-out, forced disconnect) and reads the engine's
+// traffic through these, so it depends on neither the connection controller nor the engine.
+void wireStores() {
+  NodeProvider::setStopLink(&stopLink);
+  NodeProvider::setReadTraffic(&Sbox::links);
+}
+
+// Dialogs that features add to the launcher's table, by name.
+void registerDialogs() {
+  AccountSession::registerDialogs();
+  registerChangeNodeTip();
+}
+
+// The settings dialog's region row works on the node store and the signed-in user.
+void wireSettings() {
+  SettingModalController::Hooks hooks;
+  hooks.countries = [] {
+    QVariantList out;
+    for (const CountryType &c : NodeProvider::instance()->getCountry()) out << c.toMap();
+    return out;
+  };
+  hooks.currentRegion = [] { return NodeProvider::instance()->country().toMap(); };
+  hooks.setCountry = [](const QVariantMap &region) {
+    CountryType country;
+    country.isoA2 = region.value(QStringLiteral("isoA2")).toString();
+    country.nameCn = region.value(QStringLiteral("nameCn")).toString();
+    country.nameEn = region.value(QStringLiteral("nameEn")).toString();
+    NodeProvider::instance()->setCountry(country);
+  };
+  hooks.canChangeRegion = [] { return UserInfoProvider::instance()->userInfo().canChangeRegion; };
+  hooks.reloadNodes = [] { NodeProvider::instance()->init(); };
+  SettingModalController::setHooks(hooks);
+}
+
+// Each start-up screen owns its controller, so closing the screen ends what its controller still waits for.
+void wireStartupScreens() {
+  StartupFlow::setApiDetectHandler([](QObject *screen) {
+    auto *controller = new ApiDetectController(screen);
+    controller->start();
+  });
+  StartupFlow::setAppLoaderHandler([](QObject *screen) {
+    auto *controller = new AppLoaderController(screen);
+    controller->start();
+  });
+}
+
+// Requests of the UI port that the router and the toast answer; the overlay host answers the rest.
+void wireUiPort() {
+  QObject::connect(
+      UiPort::instance(), &UiPort::pushRequested, UiPort::instance(),
+      [](const QString &route, const QVariantMap &extra) { Router::instance()->push(route, extra); });
+  QObject::connect(UiPort::instance(), &UiPort::noticeRequested, UiPort::instance(),
+                   [](const QString &text, int durationMs) {
+                     DFToast::instance()->showText(text, std::max(1, durationMs / 1000));
+                   });
+}
+
+}  // namespace
+
+void wireApplication() {
+  static bool wired = false;
+  if (wired) return;
+  wired = true;
+  Startup::substituteFonts();
+  wireStores();
+  registerDialogs();
+  wireSettings();
+  wireStartupScreens();
+  wireUiPort();
+}
