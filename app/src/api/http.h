@@ -40,8 +40,7 @@ struct HttpOptions {
 //   options.callback200 = [](const UserInfoType &u) { ... };
 //   auto m = co_await Http::get(QStringLiteral("/api/user"), &UserInfoType::fromMap, options);
 //
-// Build options and callbacks as named values before the co_await: GCC 12 destroys a braced temporary
-// or a lambda written inside the co_await expression twice.
+// Options and callbacks are named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
 class Http {
  public:
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>

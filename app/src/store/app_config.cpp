@@ -20,7 +20,7 @@ void AppConfig::clear() {
 }
 
 QCoro::Task<void> getConfig() {
-  // A named callback: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const std::function<void(const ConfigType &)> store = [](const ConfigType &config) {
     AppConfig::instance()->set(config);
   };

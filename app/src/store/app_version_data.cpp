@@ -12,7 +12,7 @@ AppVersionData *AppVersionData::instance() {
 QCoro::Task<VersionType> AppVersionData::init() {
   QPointer<AppVersionData> self(this);
   m_versionData = VersionType::fromMap({});
-  // Callbacks are named values: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const std::function<void(const VersionType &)> keep = [self](const VersionType &version) {
     if (self) self->m_versionData = version;
   };

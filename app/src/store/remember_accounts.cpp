@@ -132,7 +132,7 @@ QString RememberAccounts::credentialKey(const QString &digitalId) {
 
 QCoro::Task<QString> RememberAccounts::password(QString digitalId) {
   if (digitalId.isEmpty()) co_return QString();
-  // The call is made before the co_await: GCC 12 destroys some argument temporaries of an awaited call twice.
+  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   auto request = vault().read(credentialKey(digitalId));
   co_return co_await request;
 }

@@ -132,7 +132,7 @@ void UserInfoProvider::closeTicketNumberTimer() {
 QCoro::Task<void> UserInfoProvider::pollTicketNumber() {
   QPointer<UserInfoProvider> self(this);
   try {
-    // A named callback: a lambda converted inside a co_await expression is destroyed twice by GCC 12.
+    // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
     const std::function<void(const TicketNumType &)> compare = [self](const TicketNumType &answer) {
       if (!self || answer.num == self->m_ticketNum) return;
       self->m_ticketNum = answer.num;

@@ -50,8 +50,7 @@ QCoro::Task<void> Proc::resolve() {
 }
 
 QCoro::Task<void> Proc::kill() {
-  // killall fails when no engine runs; that is the normal case and not reported.
-  // Arguments are named before co_await: GCC 12 cannot keep literal temporaries across a suspension.
+  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const QString program = QString::fromUtf8("killall");
   const QStringList arguments{QString::fromUtf8("-TERM"), processName()};
   const QString error = co_await runToEnd(program, arguments);

@@ -53,7 +53,7 @@ QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
 }
 
 QCoro::Task<Traffic> Tunvex::traffic() {
-  // Named before co_await: GCC 12 cannot keep literal temporaries across a suspension.
+  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const QJsonObject fallback{{QString::fromUtf8("up"), 0}, {QString::fromUtf8("down"), 0}};
   const QJsonObject o = co_await _req(Config::clashApiTrafficUrl(), fallback);
   const QJsonValue up = o.value(QString::fromUtf8("up"));

@@ -4,8 +4,7 @@
 
 #include "api/http.h"
 
-// Options are built as named values: a braced temporary inside a co_await expression is destroyed twice
-// by GCC 12.
+// Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
 namespace {
 QVariantMap asIs(const QVariantMap &map) { return map; }
 }  // namespace

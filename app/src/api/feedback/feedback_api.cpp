@@ -2,8 +2,7 @@
 
 #include "api/http.h"
 
-// Options are built as named values: a braced temporary inside a co_await expression is destroyed twice
-// by GCC 12.
+// Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
 QCoro::Task<Model<TicketNumType>> FeedbackApi::getTicketNum(
     std::function<void(const TicketNumType &)> callback200) {
   HttpOptions<TicketNumType> options;

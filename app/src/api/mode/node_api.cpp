@@ -2,8 +2,7 @@
 
 #include "api/http.h"
 
-// Options are built as named values: a braced temporary inside a co_await expression is destroyed twice
-// by GCC 12.
+// Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
 QCoro::Task<Model<NodeListType>> NodeApi::getNodeList(QString region) {
   HttpOptions<NodeListType> options;
   options.queryParams.append({QStringLiteral("region"), region.toLower()});

@@ -6,7 +6,7 @@
 #include "utils/ui_port.h"
 
 QCoro::Task<bool> changeNodeTip() {
-  // Named values: GCC 12 destroys braced temporaries inside a co_await expression twice.
+  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const QString kind = QString::fromLatin1(ChangeNodeTip::kKind);
   const QVariantMap args;
   const bool confirmed = co_await UiPort::instance()->ask(kind, args);

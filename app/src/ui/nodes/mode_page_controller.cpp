@@ -27,8 +27,7 @@ QCoro::Task<void> ModePageController::pressFastestTask() {
     const bool confirmed = co_await changeNodeTip();
     if (!confirmed) co_return;
   }
-  // "Automatic" is the empty node from China; named values because GCC 12 destroys braced temporaries
-  // inside a co_await expression twice.
+  // "Automatic" is the empty node from China; named before the co_await (docs/DEVELOPING.md).
   const NodeListTypeGroupsCountriesNodes automatic;
   const QString countryCode = QStringLiteral("CN");
   const int vipType = UserInfoProvider::instance()->userInfo().vipType;

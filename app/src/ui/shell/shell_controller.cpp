@@ -78,8 +78,7 @@ QCoro::Task<void> ShellController::menuItemClickTask(QString path) {
   }
 }
 
-// The awaited answer is kept in a variable first: GCC 12 miscompiles a co_await inside an if condition
-// whose coroutine resumes later.
+// Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
 QCoro::Task<void> ShellController::menuStartedTask() {
   const bool hasToken = co_await ShellServices::instance().isLogin();
   if (hasToken)
