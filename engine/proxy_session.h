@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 
 #include "router.h"
+#include "socks5_codec.h"
 
 class TrafficMeter;
 
@@ -40,21 +41,23 @@ class ProxySession : public QObject {
   enum class Failure { General, NotAllowed, Unreachable, Refused, BadRequest };
 
   void onClientData();
-  void parseSocksGreeting();
-  void parseSocksRequest();
-  void parseHttpHeader();
+  void readSocksGreeting();
+  void readSocksRequest();
+  void readHttpHead();
+  // Answers a SOCKS request the engine will not carry out, then closes.
+  void refuseSocks(socks5::Reply code, const QString &reason);
   void route(int fromRule);
   void onResolved(const QHostInfo &info, int nextRule, const QString &strategy);
   void dial(const OutboundConfig &outbound);
   void onUpstreamConnected();
   void onUpstreamData();
+  // One step of the outbound handshake on the bytes in m_upIn; false while it waits for more.
+  bool upstreamStep();
   void upstreamReady();
   void fail(Failure failure, const QString &reason);
   void pump(QTcpSocket *from, QTcpSocket *to, bool upward);
   void onSideClosed(QTcpSocket *side);
   void maybeFinish();
-  QString target() const;
-  QByteArray socksAddress() const;
 
   SessionContext m_ctx;
   quint64 m_id;
@@ -64,10 +67,10 @@ class ProxySession : public QObject {
   Kind m_kind = Kind::Socks;
   Up m_up = Up::Connecting;
   const OutboundConfig *m_outbound = nullptr;
-  Router::Destination m_dest;
-  QByteArray m_in;        // client bytes read during the handshake, sent upstream once relaying
-  QByteArray m_upIn;      // upstream bytes read during the outbound handshake
-  QByteArray m_forward;   // rewritten request head for a plain HTTP request
+  Destination m_dest;
+  QByteArray m_in;       // client bytes read during the handshake, sent upstream once relaying
+  QByteArray m_upIn;     // upstream bytes read during the outbound handshake
+  QByteArray m_forward;  // rewritten request head for a plain HTTP request
   int m_lookupId = -1;
   bool m_finished = false;
 };
