@@ -2,20 +2,26 @@
 
 #include <QList>
 #include <QUrl>
+#include <algorithm>
 
 namespace http_proxy {
 namespace {
 
-// Where the head ends: the offset of its closing empty line and that line's length.
+// Where the head ends: the offset of its closing empty line and that line's length with the line end
+// before it. A bare LF ends a line as CRLF does (some programs write heads by hand); the forwarded head is
+// always rebuilt with CRLF, so the destination never sees the difference.
 struct HeadEnd {
   qsizetype offset = -1;
   qsizetype length = 0;
 };
 
 HeadEnd findHeadEnd(QByteArrayView in) {
-  const qsizetype end = in.indexOf(QByteArrayView("\r\n\r\n"));
-  if (end < 0) return {};
-  return {end, 4};
+  for (qsizetype lf = in.indexOf('\n'); lf >= 0; lf = in.indexOf('\n', lf + 1)) {
+    qsizetype next = lf + 1;
+    if (next < in.size() && in.at(next) == '\r') ++next;
+    if (next < in.size() && in.at(next) == '\n') return {lf, next + 1 - lf};
+  }
+  return {};
 }
 
 // "host:port" with an IPv6 host in brackets.
@@ -24,9 +30,12 @@ bool splitHostPort(const QString &text, QString *host, quint16 *port) {
   if (colon <= 0) return false;
   QString h = text.left(colon);
   if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']'))) h = h.mid(1, h.size() - 2);
-  bool ok = false;
-  const int p = text.mid(colon + 1).toInt(&ok);
-  if (!ok || p < 1 || p > 65535 || h.isEmpty()) return false;
+  const QString digits = text.mid(colon + 1);
+  if (digits.isEmpty() || digits.size() > 5 ||
+      !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+    return false;
+  const int p = digits.toInt();
+  if (p < 1 || p > 65535 || h.isEmpty()) return false;
   *host = h;
   *port = static_cast<quint16>(p);
   return true;
@@ -46,10 +55,9 @@ Result<Request> badRequest(const QString &reason) {
 
 Result<Request> parseRequestHead(QByteArrayView in) {
   const HeadEnd end = findHeadEnd(in);
-  if (end.offset < 0) {
-    if (in.size() > kMaxHead) return badRequest(QStringLiteral("request head too large"));
-    return Result<Request>::needMore();
-  }
+  if (end.offset > kMaxHead || (end.offset < 0 && in.size() > kMaxHead))
+    return badRequest(QStringLiteral("request head too large"));
+  if (end.offset < 0) return Result<Request>::needMore();
   QList<QByteArray> lines = in.first(end.offset).toByteArray().split('\n');
   for (QByteArray &line : lines) line = line.trimmed();
   const QList<QByteArray> requestLine = lines.value(0).split(' ');
@@ -72,6 +80,8 @@ Result<Request> parseRequestHead(QByteArrayView in) {
   const QUrl url(QString::fromLatin1(requestLine.at(1)), QUrl::StrictMode);
   if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty())
     return badRequest(QStringLiteral("not an absolute http address"));
+  const int port = url.port(80);
+  if (port < 1) return badRequest(QStringLiteral("bad port in the address"));
   QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
   if (path.isEmpty()) path = "/";
   if (url.hasQuery()) path += '?' + url.query(QUrl::FullyEncoded).toLatin1();
@@ -88,7 +98,7 @@ Result<Request> parseRequestHead(QByteArrayView in) {
   if (!hasHost) head += "Host: " + url.authority(QUrl::FullyEncoded).toLatin1() + "\r\n";
   head += "Connection: close\r\n\r\n";
   request.kind = RequestKind::Forward;
-  request.destination = Destination::fromHost(url.host(), static_cast<quint16>(url.port(80)));
+  request.destination = Destination::fromHost(url.host(), static_cast<quint16>(port));
   request.forwardHead = head;
   return Result<Request>::parsed(request, consumed);
 }
@@ -127,8 +137,8 @@ Result<QByteArray> parseConnectAnswer(QByteArrayView in) {
       return Result<QByteArray>::malformed(Status::BadGateway, QStringLiteral("proxy answer too large"));
     return Result<QByteArray>::needMore();
   }
-  const QByteArrayView statusLine = in.first(in.indexOf(QByteArrayView("\r\n")));
-  const QList<QByteArray> words = statusLine.toByteArray().split(' ');
+  const QByteArray statusLine = in.first(in.indexOf('\n')).toByteArray().trimmed();
+  const QList<QByteArray> words = statusLine.split(' ');
   return Result<QByteArray>::parsed(words.value(1), end.offset + end.length);
 }
 

@@ -67,6 +67,7 @@ void ProxySession::onClientData() {
       m_kind = Kind::Socks;
     } else if (std::isalpha(static_cast<unsigned char>(m_in.at(0)))) {  // an HTTP method's first letter
       m_phase = Phase::HttpHeader;
+      m_kind = Kind::Http;
     } else {
       EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: unknown protocol, closing")
                            .arg(m_id)
@@ -109,7 +110,6 @@ void ProxySession::readSocksRequest() {
     refuseSocks(socks5::Reply::CommandNotSupported, QStringLiteral("only CONNECT is supported"));
     return;
   }
-  m_kind = Kind::Socks;
   m_phase = Phase::Routing;
   route(0);
 }
@@ -131,12 +131,7 @@ void ProxySession::readHttpHead() {
   }
   m_in.remove(0, request.consumed);
   m_dest = request.value.destination;
-  if (request.value.kind == http_proxy::RequestKind::Connect) {
-    m_kind = Kind::HttpConnect;
-  } else {
-    m_kind = Kind::HttpForward;
-    m_forward = request.value.forwardHead;
-  }
+  m_forward = request.value.forwardHead;
   m_phase = Phase::Routing;
   route(0);
 }
@@ -339,12 +334,13 @@ void ProxySession::upstreamReady() {
     case Kind::Socks:
       m_client->write(socks5::reply(socks5::Reply::Succeeded));
       break;
-    case Kind::HttpConnect:
-      m_client->write(http_proxy::connectEstablished());
-      break;
-    case Kind::HttpForward:
-      m_in.prepend(m_forward);
-      m_forward.clear();
+    case Kind::Http:
+      if (m_forward.isEmpty()) {
+        m_client->write(http_proxy::connectEstablished());
+      } else {
+        m_in.prepend(m_forward);
+        m_forward.clear();
+      }
       break;
   }
   if (!m_in.isEmpty()) {

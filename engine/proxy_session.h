@@ -36,7 +36,8 @@ class ProxySession : public QObject {
 
  private:
   enum class Phase { Detect, SocksGreeting, SocksRequest, HttpHeader, Routing, Dialing, Relay, Done };
-  enum class Kind { Socks, HttpConnect, HttpForward };
+  // Set from the first byte, so every answer, failures included, is in the program's own protocol.
+  enum class Kind { Socks, Http };
   enum class Up { Connecting, SocksGreeting, SocksAuth, SocksConnect, HttpConnect, Ready };
   enum class Failure { General, NotAllowed, Unreachable, Refused, BadRequest };
 

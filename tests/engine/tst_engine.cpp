@@ -87,6 +87,29 @@ ControlAnswer control(quint16 port, const QString &path, const QByteArray &autho
 
 QByteArray bearer() { return "Bearer " + kSecret.toLatin1(); }
 
+// Bytes written straight to the inbound, and what came back before the engine closed the connection or the
+// wait ended.
+struct RawAnswer {
+  QByteArray bytes;
+  bool closed = false;
+};
+
+RawAnswer exchange(quint16 inbound, const QByteArray &request, int waitMs = 5000) {
+  RawAnswer answer;
+  QTcpSocket socket;
+  socket.setProxy(QNetworkProxy::NoProxy);
+  QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer.bytes += socket.readAll(); });
+  QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&] { answer.closed = true; });
+  socket.connectToHost(QHostAddress::LocalHost, inbound);
+  if (!socket.waitForConnected(3000)) return answer;
+  socket.write(request);
+  (void)QTest::qWaitFor([&] { return answer.closed; }, waitMs);
+  answer.bytes += socket.readAll();
+  // The socket's own closing on the way out is not the engine's doing.
+  socket.disconnect();
+  return answer;
+}
+
 bool waitStarted(quint16 controlPort) {
   return QTest::qWaitFor([&] { return control(controlPort, QStringLiteral("/started"), bearer()).body.value(QStringLiteral("started")).toBool(); },
                          15000);
@@ -324,6 +347,68 @@ class TstEngine : public QObject {
     QVERIFY2(log.contains(direct ? QStringLiteral("via direct[out_direct]") : QStringLiteral("via socks[out_proxy]")), qPrintable(log));
     if (setText.isEmpty()) QVERIFY(log.contains(QStringLiteral("rule-set[geoip-ruleset]: download failed")));
     else if (setText.contains("not a network")) QVERIFY(log.contains(QStringLiteral("2 networks loaded, 1 unreadable lines skipped")));
+  }
+
+  // A program that speaks HTTP gets an HTTP answer, whatever is wrong with its head, and never waits on an
+  // engine that is waiting on it.
+  void malformedHttpIsRefused_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("CONNECT without a port") << QByteArray("CONNECT 127.0.0.1 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to port 0") << QByteArray("CONNECT 127.0.0.1:0 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to port 99999") << QByteArray("CONNECT 127.0.0.1:99999 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to an empty host") << QByteArray("CONNECT :80 HTTP/1.1\r\n\r\n");
+    QTest::newRow("request line of two words") << QByteArray("CONNECT 127.0.0.1:80\r\n\r\n");
+    QTest::newRow("request line of four words") << QByteArray("GET http://127.0.0.1/ HTTP/1.1 x\r\n\r\n");
+    QTest::newRow("relative GET") << QByteArray("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QTest::newRow("https absolute GET") << QByteArray("GET https://127.0.0.1/ HTTP/1.1\r\n\r\n");
+    QTest::newRow("absolute GET to port 0") << QByteArray("GET http://127.0.0.1:0/ HTTP/1.1\r\n\r\n");
+    QTest::newRow("head over 64 kB, unfinished")
+        << "GET http://127.0.0.1/ HTTP/1.1\r\nX-Long: " + QByteArray(70 * 1024, 'a');
+    QTest::newRow("head over 64 kB, finished")
+        << "GET http://127.0.0.1/ HTTP/1.1\r\nX-Long: " + QByteArray(70 * 1024, 'a') + "\r\n\r\n";
+    QTest::newRow("bare line feeds, no port")
+        << QByteArray("CONNECT 127.0.0.1 HTTP/1.1\nHost: 127.0.0.1\n\n");
+  }
+
+  void malformedHttpIsRefused() {
+    QFETCH(QByteArray, request);
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request);
+    QVERIFY2(answer.bytes.startsWith("HTTP/1.1 400 Bad Request\r\n"), answer.bytes.toHex(' ').constData());
+    QVERIFY(answer.closed);
+  }
+
+  // Bare line feeds end lines as CRLF does: the head is read, and what goes on to the destination is CRLF.
+  void bareLineFeedsEndLines_data() {
+    QTest::addColumn<QByteArray>("head");  // "@PORT@" is the server's port
+    QTest::addColumn<QByteArray>("answerStart");
+    QTest::newRow("absolute GET") << QByteArray(
+                                         "GET http://127.0.0.1:@PORT@/bytes/5 HTTP/1.1\nHost: 127.0.0.1\n\n")
+                                  << QByteArray("HTTP/1.1 200 OK\r\n");
+    QTest::newRow("CONNECT, then a request in the tunnel")
+        << QByteArray("CONNECT 127.0.0.1:@PORT@ HTTP/1.1\n\nGET /bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+        << QByteArray("HTTP/1.1 200 Connection established\r\n\r\nHTTP/1.1 200 OK\r\n");
+    QTest::newRow("mixed line ends")
+        << QByteArray("GET http://127.0.0.1:@PORT@/bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\n\r\n")
+        << QByteArray("HTTP/1.1 200 OK\r\n");
+  }
+
+  void bareLineFeedsEndLines() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, answerStart);
+    fixture::HttpServer server;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const QByteArray request = QByteArray(head).replace("@PORT@", QByteArray::number(server.port()));
+    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request);
+    QVERIFY2(answer.bytes.startsWith(answerStart), answer.bytes.constData());
+    QVERIFY(answer.bytes.endsWith("xxxxx"));
+    QCOMPARE(server.paths, QStringList{QStringLiteral("/bytes/5")});
   }
 
   void stopsCleanlyOnTerm() {

@@ -56,6 +56,8 @@ class TstEngineCodec : public QObject {
         << QByteArray("CONNECT example.test:443 HTTP/1.1\r\nHost: example.test:443\r\n\r\n");
     QTest::newRow("absolute GET head")
         << Parser::HttpHead << QByteArray("GET http://example.test/ HTTP/1.1\r\nAccept: */*\r\n\r\n");
+    QTest::newRow("head with bare line feeds")
+        << Parser::HttpHead << QByteArray("GET http://example.test/ HTTP/1.1\nAccept: */*\n\n");
     QTest::newRow("CONNECT answer") << Parser::ConnectAnswer
                                     << QByteArray("HTTP/1.1 200 Connection established\r\n\r\n");
   }
@@ -297,6 +299,18 @@ class TstEngineCodec : public QObject {
         << QByteArray("GET http://127.0.0.1 HTTP/1.0\r\n\r\n") << QByteArray() << forward
         << QStringLiteral("127.0.0.1:80")
         << QByteArray("GET / HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    // A bare LF ends a line as CRLF does; the destination still gets CRLF.
+    QTest::newRow("CONNECT, bare line feeds")
+        << QByteArray("CONNECT example.test:443 HTTP/1.1\nHost: example.test:443\n\n")
+        << QByteArray("\x16\x03") << connect << QStringLiteral("example.test:443") << QByteArray();
+    QTest::newRow("absolute GET, bare line feeds")
+        << QByteArray("GET http://example.test/ HTTP/1.1\nAccept: */*\n\n") << QByteArray() << forward
+        << QStringLiteral("example.test:80")
+        << QByteArray("GET / HTTP/1.1\r\nAccept: */*\r\nHost: example.test\r\nConnection: close\r\n\r\n");
+    QTest::newRow("absolute GET, CRLF lines closed by a bare LF")
+        << QByteArray("GET http://example.test/ HTTP/1.1\r\nAccept: */*\r\n\n") << QByteArray("\r\n")
+        << forward << QStringLiteral("example.test:80")
+        << QByteArray("GET / HTTP/1.1\r\nAccept: */*\r\nHost: example.test\r\nConnection: close\r\n\r\n");
     QTest::newRow("POST keeps its body behind the head")
         << QByteArray("POST http://example.test/form HTTP/1.1\r\nContent-Length: 3\r\n\r\n")
         << QByteArray("abc") << forward << QStringLiteral("example.test:80")
@@ -351,6 +365,8 @@ class TstEngineCodec : public QObject {
     QTest::newRow("tunnel open, data behind")
         << QByteArray("HTTP/1.1 200 Connection established\r\n\r\n") << QByteArray("SSH-2.0")
         << ParseStatus::Parsed << QByteArray("200");
+    QTest::newRow("bare line feeds") << QByteArray("HTTP/1.0 200 OK\n\n") << QByteArray()
+                                     << ParseStatus::Parsed << QByteArray("200");
     QTest::newRow("password refused")
         << QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 0\r\n\r\n")
         << QByteArray() << ParseStatus::Parsed << QByteArray("407");
