@@ -12,6 +12,9 @@ namespace {
 constexpr qint64 kHighWater = 1024 * 1024;
 constexpr qint64 kReadBuffer = 1024 * 1024;
 constexpr qint64 kChunk = 256 * 1024;
+// Ample for a program on this machine; a connection that has said nothing useful by then is abandoned and
+// would otherwise hold its socket and buffers for good.
+constexpr std::chrono::milliseconds kHandshakeTimeout = std::chrono::seconds(10);
 
 void tune(QTcpSocket *s) {
   s->setProxy(QNetworkProxy::NoProxy);  // the engine may itself be the system proxy
@@ -30,7 +33,20 @@ ProxySession::~ProxySession() {
   if (m_lookupId >= 0) QHostInfo::abortHostLookup(m_lookupId);
 }
 
+std::chrono::milliseconds ProxySession::handshakeTimeout() {
+  // Tests shorten it so that they need not wait ten seconds.
+  static const std::chrono::milliseconds timeout = [] {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("BREVANE_ENGINE_HANDSHAKE_TIMEOUT_MS", &ok);
+    return ok && ms > 0 ? std::chrono::milliseconds(ms) : kHandshakeTimeout;
+  }();
+  return timeout;
+}
+
 void ProxySession::start() {
+  m_handshakeTimer.setSingleShot(true);
+  connect(&m_handshakeTimer, &QTimer::timeout, this, &ProxySession::onHandshakeTimeout);
+  m_handshakeTimer.start(handshakeTimeout());
   connect(m_client, &QTcpSocket::readyRead, this, &ProxySession::onClientData);
   connect(m_client, &QTcpSocket::disconnected, this, [this] { onSideClosed(m_client); });
   connect(m_client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -79,6 +95,24 @@ void ProxySession::onClientData() {
   if (m_phase == Phase::SocksGreeting) readSocksGreeting();
   if (m_phase == Phase::SocksRequest) readSocksRequest();
   if (m_phase == Phase::HttpHeader) readHttpHead();
+}
+
+void ProxySession::onHandshakeTimeout() {
+  switch (m_phase) {
+    case Phase::Detect:
+    case Phase::SocksGreeting:
+    case Phase::SocksRequest:
+    case Phase::HttpHeader:
+      EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: handshake not finished in %3 ms, closing")
+                           .arg(m_id)
+                           .arg(m_ctx.inboundTag)
+                           .arg(handshakeTimeout().count()));
+      m_phase = Phase::Done;
+      abort();
+      return;
+    default:
+      return;
+  }
 }
 
 void ProxySession::readSocksGreeting() {
@@ -137,6 +171,8 @@ void ProxySession::readHttpHead() {
 }
 
 void ProxySession::route(int fromRule) {
+  // The client has said where it wants to go; what follows is the engine's own work.
+  m_handshakeTimer.stop();
   const Router::Step step = m_ctx.router->evaluate(m_dest, fromRule);
   switch (step.kind) {
     case Router::Step::Resolve: {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <chrono>
 
 #include "router.h"
 #include "socks5_codec.h"
@@ -31,6 +33,9 @@ class ProxySession : public QObject {
   // Closes both sides at once (engine shutdown).
   void abort();
 
+  // How long a client has to finish its greeting and request (SOCKS5) or its head (HTTP).
+  static std::chrono::milliseconds handshakeTimeout();
+
  signals:
   void finished();
 
@@ -42,6 +47,7 @@ class ProxySession : public QObject {
   enum class Failure { General, NotAllowed, Unreachable, Refused, BadRequest };
 
   void onClientData();
+  void onHandshakeTimeout();
   void readSocksGreeting();
   void readSocksRequest();
   void readHttpHead();
@@ -72,6 +78,7 @@ class ProxySession : public QObject {
   QByteArray m_in;       // client bytes read during the handshake, sent upstream once relaying
   QByteArray m_upIn;     // upstream bytes read during the outbound handshake
   QByteArray m_forward;  // rewritten request head for a plain HTTP request
+  QTimer m_handshakeTimer;
   int m_lookupId = -1;
   bool m_finished = false;
 };

@@ -56,7 +56,12 @@ struct EngineDir {
 // The engine as a child of the test, so its exit status can be read.
 struct RunningEngine {
   QProcess process;
-  explicit RunningEngine(const QString &dir) {
+  // environment: extra "NAME=value" settings for the engine alone.
+  explicit RunningEngine(const QString &dir, const QStringList &environment = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : environment)
+      env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
     process.setProgram(enginePath());
     process.setArguments({QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"), dir});
     process.start();
@@ -409,6 +414,43 @@ class TstEngine : public QObject {
     QVERIFY2(answer.bytes.startsWith(answerStart), answer.bytes.constData());
     QVERIFY(answer.bytes.endsWith("xxxxx"));
     QCOMPARE(server.paths, QStringList{QStringLiteral("/bytes/5")});
+  }
+
+  // A connection that stops part-way through its handshake is closed after the handshake time (shortened
+  // here), so half-open connections cannot pile up; a tunnel that is through its handshake is not.
+  void unfinishedHandshakeIsClosed_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("SOCKS greeting only") << QByteArray::fromHex("050100");
+    QTest::newRow("half a SOCKS request") << QByteArray::fromHex(
+                                                 "050100"
+                                                 "050100030c") +
+                                                 "exam";
+    QTest::newRow("HTTP head without its end")
+        << QByteArray("CONNECT 127.0.0.1:80 HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+  }
+
+  void unfinishedHandshakeIsClosed() {
+    QFETCH(QByteArray, sent);
+    constexpr int kShortHandshakeMs = 300;
+    fixture::HttpServer server;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path(),
+                         {QStringLiteral("BREVANE_ENGINE_HANDSHAKE_TIMEOUT_MS=%1").arg(kShortHandshakeMs)});
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    QVERIFY(exchange(inbound, sent).closed);
+
+    QTcpSocket tunnel;
+    tunnel.setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), inbound));
+    tunnel.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(tunnel.waitForConnected(3000));
+    QTest::qWait(3 * kShortHandshakeMs);
+    QCOMPARE(tunnel.state(), QAbstractSocket::ConnectedState);
+    tunnel.write("GET /bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QVERIFY(QTest::qWaitFor(
+        [&] { return tunnel.bytesAvailable() > 0 && tunnel.peek(1024).endsWith("xxxxx"); }, 5000));
   }
 
   void stopsCleanlyOnTerm() {
