@@ -102,12 +102,18 @@ QByteArray methodChoice(Method method) { return bytes({quint8(Version::Socks5), 
 Result<Request> parseRequest(QByteArrayView in) {
   // VER CMD RSV, then the address
   if (in.size() < 3) return Result<Request>::needMore();
+  if (byteAt(in, 0) != quint8(Version::Socks5))
+    return Result<Request>::malformed(Reply::GeneralFailure, QStringLiteral("not SOCKS version 5"));
   const quint8 command = byteAt(in, 1);
   if (!isCommand(command))
     return Result<Request>::malformed(Reply::CommandNotSupported,
                                       QStringLiteral("unknown command %1").arg(command));
   const Result<Destination> address = readAddress(in.sliced(3));
   if (address.status != ParseStatus::Parsed) return address.as<Request>();
+  // An empty name names no host: the answer is the one for a name that does not resolve. Left to the dialler
+  // it would become the unspecified address, which reaches the machine that makes the connection.
+  if (address.value.domain.isEmpty() && address.value.address.isNull())
+    return Result<Request>::malformed(Reply::HostUnreachable, QStringLiteral("empty host name"));
   return Result<Request>::parsed(Request{static_cast<Command>(command), address.value}, 3 + address.consumed);
 }
 

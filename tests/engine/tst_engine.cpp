@@ -416,6 +416,40 @@ class TstEngine : public QObject {
     QCOMPARE(server.paths, QStringList{QStringLiteral("/bytes/5")});
   }
 
+  // A SOCKS5 request the engine will not carry out gets the reply code that says why, and nothing is dialled.
+  void socksRequestRefused_data() {
+    QTest::addColumn<QByteArray>(
+        "request");  // after the greeting; "@PORT@" is two bytes of the server's port
+    QTest::addColumn<int>("reply");
+    QTest::newRow("version 4 in the request") << QByteArray::fromHex("040100017f000001") + "@PORT@" << 0x01;
+    // An empty name names no host; dialled, it would reach whatever listens on the unspecified address.
+    QTest::newRow("empty name") << QByteArray::fromHex("0501000300") + "@PORT@" << 0x04;
+    QTest::newRow("BIND") << QByteArray::fromHex("050200017f000001") + "@PORT@" << 0x07;
+    QTest::newRow("unknown command") << QByteArray::fromHex("050900017f000001") + "@PORT@" << 0x07;
+    QTest::newRow("unknown address type") << QByteArray::fromHex("05010002") << 0x08;
+  }
+
+  void socksRequestRefused() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, reply);
+    fixture::HttpServer server;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const QByteArray port = QByteArray::fromHex(QByteArray::number(server.port(), 16).rightJustified(4, '0'));
+    const RawAnswer answer =
+        exchange(fixture::inboundPort(dir.logPath()),
+                 QByteArray::fromHex("050100") + QByteArray(request).replace("@PORT@", port));
+    QCOMPARE(answer.bytes.toHex(), QByteArray("0500"
+                                              "05") +
+                                       QByteArray::number(reply, 16).rightJustified(2, '0') +
+                                       "0001000000000000");
+    QVERIFY(answer.closed);
+    QVERIFY2(!dir.log().contains(QStringLiteral("connection to")), qPrintable(dir.log()));
+    QVERIFY(server.paths.isEmpty());
+  }
+
   // A connection that stops part-way through its handshake is closed after the handshake time (shortened
   // here), so half-open connections cannot pile up; a tunnel that is through its handshake is not.
   void unfinishedHandshakeIsClosed_data() {

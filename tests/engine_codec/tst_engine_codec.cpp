@@ -159,6 +159,11 @@ class TstEngineCodec : public QObject {
     QTest::newRow("UDP ASSOCIATE parses; the session refuses it")
         << hex("050300017f0000010050") << ParseStatus::Parsed << qsizetype(10)
         << socks5::Command::UdpAssociate << QString() << QStringLiteral("127.0.0.1") << 80 << ok;
+    QTest::newRow("SOCKS4 version byte")
+        << hex("040100017f0000010050") << ParseStatus::Malformed << qsizetype(0) << connect << QString()
+        << QString() << 0 << socks5::Reply::GeneralFailure;
+    QTest::newRow("empty name") << hex("05010003000050") << ParseStatus::Malformed << qsizetype(0) << connect
+                                << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
     QTest::newRow("unknown command") << hex("050900017f0000010050") << ParseStatus::Malformed << qsizetype(0)
                                      << connect << QString() << QString() << 0
                                      << socks5::Reply::CommandNotSupported;
