@@ -41,6 +41,7 @@ struct Ctx {
   QString path;
   Ctx key(const QString &k) const { return {file, path.isEmpty() ? k : path + QLatin1Char('.') + k}; }
   Ctx index(qsizetype i) const { return {file, path + QStringLiteral("[%1]").arg(i)}; }
+  QString describe(const QString &what) const { return QStringLiteral("%1: %2: %3").arg(file, path, what); }
   [[noreturn]] void fail(const QString &what) const {
     throw ConfigError(QStringLiteral("%1: %2: %3").arg(file, path, what));
   }
@@ -165,8 +166,7 @@ class Reader {
   // Keys present but never read: the engine goes on, and says so in its log.
   void finish() {
     for (const QString &k : m_o.keys()) {
-      if (!m_used.contains(k))
-        *m_warnings << QStringLiteral("%1: %2: unknown key ignored").arg(m_ctx.file, m_ctx.key(k).path);
+      if (!m_used.contains(k)) *m_warnings << m_ctx.key(k).describe(QStringLiteral("unknown key ignored"));
     }
   }
 
@@ -298,8 +298,13 @@ void loadInbounds(Reader &top, const Sections &sections, EngineConfig &cfg) {
     if (type != QLatin1String("mixed"))
       r.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported inbound type %1").arg(type));
     in.tag = r.string(QStringLiteral("tag"), false, QStringLiteral("mixed-in"));
-    in.listen = parseListen(r.string(QStringLiteral("listen"), false, QStringLiteral("127.0.0.1")),
-                            r.ctx(QStringLiteral("listen")));
+    const Ctx listenCtx = r.ctx(QStringLiteral("listen"));
+    in.listen =
+        parseListen(r.string(QStringLiteral("listen"), false, QStringLiteral("127.0.0.1")), listenCtx);
+    if (!in.listen.isLoopback())
+      cfg.warnings << listenCtx.describe(
+          QStringLiteral("%1 is not a loopback address: other machines can use the proxy")
+              .arg(in.listen.toString()));
     in.listenPort = static_cast<quint16>(r.integer(QStringLiteral("listen_port"), false, 0, 65535));
     in.setSystemProxy = r.boolean(QStringLiteral("set_system_proxy"), false);
     r.finish();
@@ -381,8 +386,15 @@ void loadControlApi(Reader &experimental, EngineConfig &cfg) {
   const int port = address.mid(colon + 1).toInt(&ok);
   if (!ok || port < 1 || port > 65535) ac.fail(QStringLiteral("bad port in %1").arg(address));
   cfg.control.host = parseListen(host, ac);
+  if (!cfg.control.host.isLoopback())
+    cfg.warnings << ac.describe(
+        QStringLiteral("%1 is not a loopback address: other machines can reach the control API")
+            .arg(cfg.control.host.toString()));
   cfg.control.port = static_cast<quint16>(port);
+  // Without a secret the control API would answer anyone on the machine.
   cfg.control.secret = a.string(QStringLiteral("secret"), false);
+  if (cfg.control.secret.isEmpty())
+    a.ctx(QStringLiteral("secret")).fail(QStringLiteral("empty or missing; the control API needs a secret"));
   cfg.control.enabled = true;
   a.finish();
 }

@@ -177,6 +177,16 @@ class TstEngine : public QObject {
                                                     << QStringLiteral("no outbound with tag out_x");
     QTest::newRow("unknown inbound type") << QStringLiteral("inbounds.json") << QByteArray(R"({"inbounds": [{"type": "tun"}]})")
                                           << QStringLiteral("unsupported inbound type tun");
+    // Without a secret anyone on the machine could read the traffic figures: the engine does not start.
+    QTest::newRow("control secret empty")
+        << QStringLiteral("experimental.json")
+        << QByteArray(
+               R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:9090", "secret": ""}}})")
+        << QStringLiteral("experimental.json: experimental.clash_api.secret: empty or missing");
+    QTest::newRow("control secret missing")
+        << QStringLiteral("experimental.json")
+        << QByteArray(R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:9090"}}})")
+        << QStringLiteral("experimental.json: experimental.clash_api.secret: empty or missing");
     QTest::newRow("section twice") << QStringLiteral("log.json") << QByteArray(R"({"log": {}, "route": {}})")
                                    << QStringLiteral("section \"route\" already given");
   }
@@ -594,12 +604,45 @@ class TstEngine : public QObject {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
+  // An address other than loopback lets other machines use the proxy or read the control API: the log says
+  // so. The addresses here belong to no machine, so the engine cannot listen and stops, after warning.
+  void nonLoopbackListenIsWarned_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("inbound")
+        << QStringLiteral("inbounds.json")
+        << QByteArray(R"({"inbounds": [{"type": "mixed", "tag": "in_mixed", "listen": "192.0.2.1"}]})")
+        << QStringLiteral("WARN inbounds.json: inbounds[0].listen: 192.0.2.1 is not a loopback address");
+    QTest::newRow("control API")
+        << QStringLiteral("experimental.json")
+        << QByteArray(
+               R"({"experimental": {"clash_api": {"external_controller": "192.0.2.1:9090", "secret": "s"}}})")
+        << QStringLiteral(
+               "WARN experimental.json: experimental.clash_api.external_controller: 192.0.2.1 is not a "
+               "loopback address");
+  }
+
+  void nonLoopbackListenIsWarned() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, warning);
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    dir.write(file, text);
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(engine.process.waitForFinished(10000));
+    QVERIFY(engine.process.exitCode() != 0);
+    QVERIFY2(dir.log().contains(warning), qPrintable(dir.log()));
+  }
+
   void inboundOnLoopbackOnly() {
     EngineDir dir;
     dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
     QVERIFY(dir.log().contains(QStringLiteral("inbound/mixed[in_mixed]: listening on 127.0.0.1:")));
+    QVERIFY(!dir.log().contains(QStringLiteral("not a loopback address")));
   }
 };
 
