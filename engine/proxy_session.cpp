@@ -56,6 +56,8 @@ void ProxySession::start() {
 }
 
 void ProxySession::abort() {
+  // Nothing is handed over any more: aborted sockets are closed, and reading what they held would only warn.
+  m_phase = Phase::Done;
   if (m_client) m_client->abort();
   if (m_upstream) m_upstream->abort();
   maybeFinish();
@@ -107,7 +109,6 @@ void ProxySession::onHandshakeTimeout() {
                            .arg(m_id)
                            .arg(m_ctx.inboundTag)
                            .arg(handshakeTimeout().count()));
-      m_phase = Phase::Done;
       abort();
       return;
     default:

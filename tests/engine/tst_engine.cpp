@@ -525,6 +525,41 @@ class TstEngine : public QObject {
     QVERIFY(!again.waitForConnected(1000));
   }
 
+  // Connections still relaying when SIGTERM comes are closed without a word: the client's log is the
+  // engine's standard error, and a line per connection there hides the lines that matter.
+  void stopsQuietlyWithActiveRelays() {
+    QTcpServer destination;  // holds every connection open and keeps sending
+    QList<QTcpSocket *> held;
+    QObject::connect(&destination, &QTcpServer::newConnection, &destination, [&] {
+      while (QTcpSocket *s = destination.nextPendingConnection()) {
+        held << s;
+        s->write(QByteArray(256 * 1024, 'x'));
+      }
+    });
+    QVERIFY(destination.listen(QHostAddress::LocalHost, 0));
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 8; ++i) {
+      auto client = std::make_unique<QTcpSocket>();
+      client->setProxy(QNetworkProxy(i % 2 ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
+                                     QStringLiteral("127.0.0.1"), inbound));
+      client->connectToHost(QStringLiteral("127.0.0.1"), destination.serverPort());
+      QVERIFY(client->waitForConnected(3000));
+      clients.push_back(std::move(client));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return held.size() == 8 && clients.back()->bytesAvailable() > 0; }, 5000));
+    ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
+    QVERIFY(engine.process.waitForFinished(5000));
+    QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(engine.process.exitCode(), 0);
+    const QByteArray err = engine.process.readAllStandardError();
+    QVERIFY2(err.isEmpty(), err.constData());
+  }
+
   // The desktop's proxy follows the engine and comes back to the user's own settings: on SIGTERM, and through
   // "clear" after a crash. An engine being replaced leaves its successor's settings alone.
   void systemProxy() {
