@@ -77,7 +77,8 @@ void ControlApi::answer(QTcpSocket *socket, const QByteArray &head) {
   int status = 200;
   QJsonObject body;
   const QByteArray path = request.value(1).split('?').value(0);
-  if (!m_config.secret.isEmpty() && !sameSecret(authorization, "Bearer " + m_config.secret.toUtf8())) {
+  // The configuration refuses an empty secret; should one get here all the same, nobody is let in.
+  if (m_config.secret.isEmpty() || !sameSecret(authorization, "Bearer " + m_config.secret.toUtf8())) {
     status = 401;
     body.insert(QStringLiteral("message"), QStringLiteral("Unauthorized"));
   } else if (request.value(0) != "GET") {

@@ -41,6 +41,7 @@ struct Ctx {
   QString path;
   Ctx key(const QString &k) const { return {file, path.isEmpty() ? k : path + QLatin1Char('.') + k}; }
   Ctx index(qsizetype i) const { return {file, path + QStringLiteral("[%1]").arg(i)}; }
+  QString describe(const QString &what) const { return QStringLiteral("%1: %2: %3").arg(file, path, what); }
   [[noreturn]] void fail(const QString &what) const {
     throw ConfigError(QStringLiteral("%1: %2: %3").arg(file, path, what));
   }
@@ -48,19 +49,27 @@ struct Ctx {
 
 QString typeName(const QJsonValue &v) {
   switch (v.type()) {
-    case QJsonValue::Null: return QStringLiteral("null");
-    case QJsonValue::Bool: return QStringLiteral("a boolean");
-    case QJsonValue::Double: return QStringLiteral("a number");
-    case QJsonValue::String: return QStringLiteral("a string");
-    case QJsonValue::Array: return QStringLiteral("an array");
-    case QJsonValue::Object: return QStringLiteral("an object");
-    default: return QStringLiteral("undefined");
+    case QJsonValue::Null:
+      return QStringLiteral("null");
+    case QJsonValue::Bool:
+      return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+      return QStringLiteral("a number");
+    case QJsonValue::String:
+      return QStringLiteral("a string");
+    case QJsonValue::Array:
+      return QStringLiteral("an array");
+    case QJsonValue::Object:
+      return QStringLiteral("an object");
+    default:
+      return QStringLiteral("undefined");
   }
 }
 
 class Reader {
  public:
-  Reader(const QJsonObject &o, Ctx ctx, QStringList *warnings) : m_o(o), m_ctx(std::move(ctx)), m_warnings(warnings) {}
+  Reader(const QJsonObject &o, Ctx ctx, QStringList *warnings)
+      : m_o(o), m_ctx(std::move(ctx)), m_warnings(warnings) {}
 
   bool has(const QString &k) const { return m_o.contains(k); }
   Ctx ctx(const QString &k) const { return m_ctx.key(k); }
@@ -134,7 +143,8 @@ class Reader {
     QStringList out;
     const QJsonArray a = v.toArray();
     for (qsizetype i = 0; i < a.size(); ++i) {
-      if (!a.at(i).isString()) m_ctx.key(k).index(i).fail(QStringLiteral("expected a string, found %1").arg(typeName(a.at(i))));
+      if (!a.at(i).isString())
+        m_ctx.key(k).index(i).fail(QStringLiteral("expected a string, found %1").arg(typeName(a.at(i))));
       out << a.at(i).toString();
     }
     return out;
@@ -156,7 +166,7 @@ class Reader {
   // Keys present but never read: the engine goes on, and says so in its log.
   void finish() {
     for (const QString &k : m_o.keys()) {
-      if (!m_used.contains(k)) *m_warnings << QStringLiteral("%1: %2: unknown key ignored").arg(m_ctx.file, m_ctx.key(k).path);
+      if (!m_used.contains(k)) *m_warnings << m_ctx.key(k).describe(QStringLiteral("unknown key ignored"));
     }
   }
 
@@ -170,7 +180,8 @@ class Reader {
 QJsonObject readFile(const QString &directory, const QString &name) {
   QFile f(QDir(directory).filePath(name));
   if (!f.exists()) throw ConfigError(QStringLiteral("%1: missing in %2").arg(name, directory));
-  if (!f.open(QIODevice::ReadOnly)) throw ConfigError(QStringLiteral("%1: cannot read: %2").arg(name, f.errorString()));
+  if (!f.open(QIODevice::ReadOnly))
+    throw ConfigError(QStringLiteral("%1: cannot read: %2").arg(name, f.errorString()));
   const QByteArray data = f.readAll();
   QJsonParseError err;
   const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
@@ -178,7 +189,8 @@ QJsonObject readFile(const QString &directory, const QString &name) {
     const QByteArray head = data.left(err.offset);
     const int line = static_cast<int>(head.count('\n')) + 1;
     const int column = static_cast<int>(err.offset - (head.lastIndexOf('\n') + 1)) + 1;
-    throw ConfigError(QStringLiteral("%1: line %2, column %3: %4").arg(name).arg(line).arg(column).arg(err.errorString()));
+    throw ConfigError(
+        QStringLiteral("%1: line %2, column %3: %4").arg(name).arg(line).arg(column).arg(err.errorString()));
   }
   if (!doc.isObject()) throw ConfigError(QStringLiteral("%1: expected one JSON object").arg(name));
   return doc.object();
@@ -190,6 +202,302 @@ QHostAddress parseListen(const QString &text, const Ctx &c) {
   QHostAddress a;
   if (!a.setAddress(text)) c.fail(QStringLiteral("not an IP address: %1").arg(text));
   return a;
+}
+
+// The six files as one object, and which file each section came from.
+struct Sections {
+  QJsonObject all;
+  QHash<QString, QString> fileOf;
+  // A section's place for error messages; a section given nowhere is reported against "configuration".
+  Ctx ctx(const QString &section) const {
+    return Ctx{fileOf.value(section, QStringLiteral("configuration")), section};
+  }
+};
+
+// A section may appear in one file only, so no file silently overrides another.
+Sections readSections(const QString &directory, const QStringList &names) {
+  Sections sections;
+  for (const QString &name : names) {
+    const QJsonObject o = readFile(directory, name);
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      if (sections.all.contains(it.key()))
+        throw ConfigError(QStringLiteral("%1: section \"%2\" already given in %3")
+                              .arg(name, it.key(), sections.fileOf.value(it.key())));
+      sections.all.insert(it.key(), it.value());
+      sections.fileOf.insert(it.key(), name);
+    }
+  }
+  return sections;
+}
+
+QJsonObject objectAt(const QJsonArray &list, qsizetype i, const Ctx &c) {
+  if (!list.at(i).isObject())
+    c.fail(QStringLiteral("expected an object, found %1").arg(typeName(list.at(i))));
+  return list.at(i).toObject();
+}
+
+void requireOutbound(const EngineConfig &cfg, const QString &tag, const Ctx &c) {
+  if (!cfg.outbound(tag)) c.fail(QStringLiteral("no outbound with tag %1").arg(tag));
+}
+
+void loadLog(Reader &top, const Sections &sections, EngineConfig &cfg) {
+  Reader r(top.object(QStringLiteral("log"), false), sections.ctx(QStringLiteral("log")), &cfg.warnings);
+  const QString level = r.string(QStringLiteral("level"), false, QStringLiteral("info"));
+  if (!EngineLog::parseLevel(level, &cfg.log.level))
+    r.ctx(QStringLiteral("level")).fail(QStringLiteral("unknown level %1").arg(level));
+  cfg.log.output = r.string(QStringLiteral("output"), false);
+  cfg.log.timestamp = r.boolean(QStringLiteral("timestamp"), false);
+  cfg.log.disabled = r.boolean(QStringLiteral("disabled"), false);
+  r.finish();
+}
+
+// Read before every other section: they refer to outbounds by tag.
+void loadOutbounds(Reader &top, const Sections &sections, EngineConfig &cfg) {
+  const Ctx c = sections.ctx(QStringLiteral("outbounds"));
+  const QJsonArray list = top.array(QStringLiteral("outbounds"), true);
+  if (list.isEmpty()) c.fail(QStringLiteral("at least one outbound is needed"));
+  QSet<QString> tags;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const Ctx ic = c.index(i);
+    Reader r(objectAt(list, i, ic), ic, &cfg.warnings);
+    OutboundConfig o;
+    o.type = r.string(QStringLiteral("type"), true);
+    o.tag = r.string(QStringLiteral("tag"), true);
+    if (tags.contains(o.tag))
+      r.ctx(QStringLiteral("tag")).fail(QStringLiteral("duplicate tag %1").arg(o.tag));
+    tags << o.tag;
+    if (o.type == QLatin1String("socks") || o.type == QLatin1String("http")) {
+      o.server = r.string(QStringLiteral("server"), true);
+      o.serverPort = static_cast<quint16>(r.integer(QStringLiteral("server_port"), true, 1, 65535));
+      o.username = r.string(QStringLiteral("username"), false);
+      o.password = r.string(QStringLiteral("password"), false);
+      if (o.type == QLatin1String("socks")) {
+        const QString version = r.string(QStringLiteral("version"), false, QStringLiteral("5"));
+        if (version != QLatin1String("5"))
+          r.ctx(QStringLiteral("version")).fail(QStringLiteral("only SOCKS version \"5\" is supported"));
+      } else if (r.has(QStringLiteral("tls"))) {
+        r.ctx(QStringLiteral("tls")).fail(QStringLiteral("TLS to an HTTP proxy is not supported"));
+      }
+    } else if (o.type != QLatin1String("direct") && o.type != QLatin1String("block")) {
+      r.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported outbound type %1").arg(o.type));
+    }
+    r.finish();
+    cfg.outbounds << o;
+  }
+}
+
+void loadInbounds(Reader &top, const Sections &sections, EngineConfig &cfg) {
+  const Ctx c = sections.ctx(QStringLiteral("inbounds"));
+  const QJsonArray list = top.array(QStringLiteral("inbounds"), true);
+  if (list.isEmpty()) c.fail(QStringLiteral("at least one inbound is needed"));
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    const Ctx ic = c.index(i);
+    Reader r(objectAt(list, i, ic), ic, &cfg.warnings);
+    InboundConfig in;
+    const QString type = r.string(QStringLiteral("type"), true);
+    if (type != QLatin1String("mixed"))
+      r.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported inbound type %1").arg(type));
+    in.tag = r.string(QStringLiteral("tag"), false, QStringLiteral("mixed-in"));
+    const Ctx listenCtx = r.ctx(QStringLiteral("listen"));
+    in.listen =
+        parseListen(r.string(QStringLiteral("listen"), false, QStringLiteral("127.0.0.1")), listenCtx);
+    if (!in.listen.isLoopback())
+      cfg.warnings << listenCtx.describe(
+          QStringLiteral("%1 is not a loopback address: other machines can use the proxy")
+              .arg(in.listen.toString()));
+    in.listenPort = static_cast<quint16>(r.integer(QStringLiteral("listen_port"), false, 0, 65535));
+    in.setSystemProxy = r.boolean(QStringLiteral("set_system_proxy"), false);
+    r.finish();
+    cfg.inbounds << in;
+  }
+}
+
+// The engine resolves with the system for direct traffic and lets the proxy resolve proxied names, but the
+// section must still hold together. Returns the DNS server tags, which the route section may name.
+QSet<QString> loadDns(Reader &top, const Sections &sections, EngineConfig &cfg) {
+  QSet<QString> dnsTags;
+  if (!top.has(QStringLiteral("dns"))) return dnsTags;
+  Reader r(top.object(QStringLiteral("dns"), true), sections.ctx(QStringLiteral("dns")), &cfg.warnings);
+  static const QStringList strategies{QStringLiteral("prefer_ipv4"), QStringLiteral("prefer_ipv6"),
+                                      QStringLiteral("ipv4_only"), QStringLiteral("ipv6_only")};
+  cfg.dnsStrategy = r.string(QStringLiteral("strategy"), false, QStringLiteral("prefer_ipv4"));
+  if (!strategies.contains(cfg.dnsStrategy))
+    r.ctx(QStringLiteral("strategy")).fail(QStringLiteral("unknown strategy %1").arg(cfg.dnsStrategy));
+  r.boolean(QStringLiteral("independent_cache"), false);
+  const QJsonArray servers = r.array(QStringLiteral("servers"), true);
+  // A resolver may name a server listed after it, so names are checked once all tags are known.
+  struct Pending {
+    QString resolver;
+    Ctx ctx;
+  };
+  QList<Pending> resolvers;
+  static const QStringList types{QStringLiteral("udp"), QStringLiteral("tcp"), QStringLiteral("tls"),
+                                 QStringLiteral("https"), QStringLiteral("local")};
+  for (qsizetype i = 0; i < servers.size(); ++i) {
+    const Ctx sc = r.ctx(QStringLiteral("servers")).index(i);
+    Reader s(objectAt(servers, i, sc), sc, &cfg.warnings);
+    const QString tag = s.string(QStringLiteral("tag"), true);
+    if (dnsTags.contains(tag)) s.ctx(QStringLiteral("tag")).fail(QStringLiteral("duplicate tag %1").arg(tag));
+    dnsTags << tag;
+    const QString type = s.string(QStringLiteral("type"), true);
+    if (!types.contains(type))
+      s.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported server type %1").arg(type));
+    if (type != QLatin1String("local")) {
+      s.string(QStringLiteral("server"), true);
+      s.integer(QStringLiteral("server_port"), false, 1, 65535);
+    }
+    if (s.has(QStringLiteral("detour")))
+      requireOutbound(cfg, s.string(QStringLiteral("detour"), true), s.ctx(QStringLiteral("detour")));
+    if (s.has(QStringLiteral("domain_resolver")))
+      resolvers << Pending{s.string(QStringLiteral("domain_resolver"), true),
+                           s.ctx(QStringLiteral("domain_resolver"))};
+    if (s.has(QStringLiteral("tls"))) {
+      Reader t(s.object(QStringLiteral("tls"), true), s.ctx(QStringLiteral("tls")), &cfg.warnings);
+      t.boolean(QStringLiteral("enabled"), false);
+      t.string(QStringLiteral("server_name"), false);
+      t.finish();
+    }
+    s.finish();
+  }
+  for (const Pending &p : resolvers) {
+    if (!dnsTags.contains(p.resolver))
+      p.ctx.fail(QStringLiteral("no DNS server with tag %1").arg(p.resolver));
+  }
+  if (r.has(QStringLiteral("final"))) {
+    const QString fin = r.string(QStringLiteral("final"), true);
+    if (!dnsTags.contains(fin))
+      r.ctx(QStringLiteral("final")).fail(QStringLiteral("no DNS server with tag %1").arg(fin));
+  }
+  r.finish();
+  return dnsTags;
+}
+
+void loadControlApi(Reader &experimental, EngineConfig &cfg) {
+  Reader a(experimental.object(QStringLiteral("clash_api"), true),
+           experimental.ctx(QStringLiteral("clash_api")), &cfg.warnings);
+  const QString address = a.string(QStringLiteral("external_controller"), true);
+  const Ctx ac = a.ctx(QStringLiteral("external_controller"));
+  const int colon = static_cast<int>(address.lastIndexOf(QLatin1Char(':')));
+  if (colon <= 0) ac.fail(QStringLiteral("expected host:port"));
+  QString host = address.left(colon);
+  if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+    host = host.mid(1, host.size() - 2);
+  bool ok = false;
+  const int port = address.mid(colon + 1).toInt(&ok);
+  if (!ok || port < 1 || port > 65535) ac.fail(QStringLiteral("bad port in %1").arg(address));
+  cfg.control.host = parseListen(host, ac);
+  if (!cfg.control.host.isLoopback())
+    cfg.warnings << ac.describe(
+        QStringLiteral("%1 is not a loopback address: other machines can reach the control API")
+            .arg(cfg.control.host.toString()));
+  cfg.control.port = static_cast<quint16>(port);
+  // Without a secret the control API would answer anyone on the machine.
+  cfg.control.secret = a.string(QStringLiteral("secret"), false);
+  if (cfg.control.secret.isEmpty())
+    a.ctx(QStringLiteral("secret")).fail(QStringLiteral("empty or missing; the control API needs a secret"));
+  cfg.control.enabled = true;
+  a.finish();
+}
+
+void loadExperimental(Reader &top, const Sections &sections, EngineConfig &cfg) {
+  if (!top.has(QStringLiteral("experimental"))) return;
+  Reader r(top.object(QStringLiteral("experimental"), true), sections.ctx(QStringLiteral("experimental")),
+           &cfg.warnings);
+  if (r.has(QStringLiteral("clash_api"))) loadControlApi(r, cfg);
+  if (r.has(QStringLiteral("cache_file"))) {
+    Reader f(r.object(QStringLiteral("cache_file"), true), r.ctx(QStringLiteral("cache_file")),
+             &cfg.warnings);
+    f.boolean(QStringLiteral("enabled"), false);
+    f.finish();
+  }
+  r.finish();
+}
+
+// Returns the rule set tags, which rules may name.
+QSet<QString> loadRuleSets(Reader &route, EngineConfig &cfg) {
+  const QJsonArray sets = route.array(QStringLiteral("rule_set"), false);
+  QSet<QString> setTags;
+  for (qsizetype i = 0; i < sets.size(); ++i) {
+    const Ctx sc = route.ctx(QStringLiteral("rule_set")).index(i);
+    Reader s(objectAt(sets, i, sc), sc, &cfg.warnings);
+    RuleSetConfig rs;
+    rs.tag = s.string(QStringLiteral("tag"), true);
+    if (setTags.contains(rs.tag))
+      s.ctx(QStringLiteral("tag")).fail(QStringLiteral("duplicate tag %1").arg(rs.tag));
+    setTags << rs.tag;
+    rs.type = s.string(QStringLiteral("type"), true);
+    s.string(QStringLiteral("format"), false);
+    if (rs.type == QLatin1String("remote")) {
+      rs.url = s.string(QStringLiteral("url"), true);
+      const QUrl url(rs.url);
+      if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        s.ctx(QStringLiteral("url")).fail(QStringLiteral("expected an http or https address"));
+      rs.downloadDetour = s.string(QStringLiteral("download_detour"), false, cfg.outbounds.first().tag);
+      requireOutbound(cfg, rs.downloadDetour, s.ctx(QStringLiteral("download_detour")));
+    } else if (rs.type == QLatin1String("local")) {
+      rs.path = s.string(QStringLiteral("path"), true);
+    } else {
+      s.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported rule set type %1").arg(rs.type));
+    }
+    s.finish();
+    cfg.ruleSets << rs;
+  }
+  return setTags;
+}
+
+void loadRules(Reader &route, const QSet<QString> &setTags, EngineConfig &cfg) {
+  const QJsonArray rules = route.array(QStringLiteral("rules"), false);
+  for (qsizetype i = 0; i < rules.size(); ++i) {
+    const Ctx rc = route.ctx(QStringLiteral("rules")).index(i);
+    Reader s(objectAt(rules, i, rc), rc, &cfg.warnings);
+    RuleConfig rule;
+    rule.domains = s.strings(QStringLiteral("domain"));
+    for (QString &d : rule.domains) d = d.toLower();
+    rule.domainSuffixes = s.strings(QStringLiteral("domain_suffix"));
+    for (QString &d : rule.domainSuffixes) d = d.toLower();
+    const QStringList cidrs = s.strings(QStringLiteral("ip_cidr"));
+    for (qsizetype k = 0; k < cidrs.size(); ++k) {
+      Cidr cidr;
+      if (!Cidr::parse(cidrs.at(k), &cidr))
+        s.ctx(QStringLiteral("ip_cidr")).index(k).fail(QStringLiteral("not a CIDR: %1").arg(cidrs.at(k)));
+      rule.cidrs << cidr;
+    }
+    for (int p : s.integers(QStringLiteral("port"), 0, 65535)) rule.ports << static_cast<quint16>(p);
+    rule.ruleSets = s.strings(QStringLiteral("rule_set"));
+    for (const QString &t : rule.ruleSets) {
+      if (!setTags.contains(t))
+        s.ctx(QStringLiteral("rule_set")).fail(QStringLiteral("no rule set with tag %1").arg(t));
+    }
+    rule.action = s.string(QStringLiteral("action"), false, QStringLiteral("route"));
+    if (rule.action == QLatin1String("route")) {
+      rule.outbound = s.string(QStringLiteral("outbound"), true);
+      requireOutbound(cfg, rule.outbound, s.ctx(QStringLiteral("outbound")));
+    } else if (rule.action == QLatin1String("resolve")) {
+      rule.strategy = s.string(QStringLiteral("strategy"), false,
+                               cfg.dnsStrategy.isEmpty() ? QStringLiteral("prefer_ipv4") : cfg.dnsStrategy);
+      s.string(QStringLiteral("server"), false);
+    } else if (rule.action != QLatin1String("reject")) {
+      s.ctx(QStringLiteral("action")).fail(QStringLiteral("unsupported action %1").arg(rule.action));
+    }
+    s.finish();
+    cfg.rules << rule;
+  }
+}
+
+void loadRoute(Reader &top, const Sections &sections, const QSet<QString> &dnsTags, EngineConfig &cfg) {
+  Reader r(top.object(QStringLiteral("route"), false), sections.ctx(QStringLiteral("route")), &cfg.warnings);
+  r.boolean(QStringLiteral("auto_detect_interface"), false);
+  if (r.has(QStringLiteral("default_domain_resolver"))) {
+    const QString res = r.string(QStringLiteral("default_domain_resolver"), true);
+    if (!dnsTags.contains(res))
+      r.ctx(QStringLiteral("default_domain_resolver"))
+          .fail(QStringLiteral("no DNS server with tag %1").arg(res));
+  }
+  cfg.finalOutbound = r.string(QStringLiteral("final"), false, cfg.outbounds.first().tag);
+  requireOutbound(cfg, cfg.finalOutbound, r.ctx(QStringLiteral("final")));
+  const QSet<QString> setTags = loadRuleSets(r, cfg);
+  loadRules(r, setTags, cfg);
+  r.finish();
 }
 
 }  // namespace
@@ -209,247 +517,17 @@ const OutboundConfig *EngineConfig::outbound(const QString &tag) const {
 }
 
 EngineConfig EngineConfig::load(const QString &directory) {
-  if (!QDir(directory).exists()) throw ConfigError(QStringLiteral("configuration directory %1 does not exist").arg(directory));
+  if (!QDir(directory).exists())
+    throw ConfigError(QStringLiteral("configuration directory %1 does not exist").arg(directory));
   EngineConfig cfg;
-
-  // The six files form one object; a section may appear in one file only.
-  QJsonObject all;
-  QHash<QString, QString> fileOf;
-  for (const QString &name : fileNames()) {
-    const QJsonObject o = readFile(directory, name);
-    for (auto it = o.begin(); it != o.end(); ++it) {
-      if (all.contains(it.key()))
-        throw ConfigError(QStringLiteral("%1: section \"%2\" already given in %3").arg(name, it.key(), fileOf.value(it.key())));
-      all.insert(it.key(), it.value());
-      fileOf.insert(it.key(), name);
-    }
-  }
-  auto ctxOf = [&](const QString &section) { return Ctx{fileOf.value(section, QStringLiteral("configuration")), section}; };
-  Reader top(all, Ctx{QStringLiteral("configuration"), QString()}, &cfg.warnings);
-
-  // log
-  {
-    Reader r(top.object(QStringLiteral("log"), false), ctxOf(QStringLiteral("log")), &cfg.warnings);
-    const QString level = r.string(QStringLiteral("level"), false, QStringLiteral("info"));
-    if (!EngineLog::parseLevel(level, &cfg.log.level)) r.ctx(QStringLiteral("level")).fail(QStringLiteral("unknown level %1").arg(level));
-    cfg.log.output = r.string(QStringLiteral("output"), false);
-    cfg.log.timestamp = r.boolean(QStringLiteral("timestamp"), false);
-    cfg.log.disabled = r.boolean(QStringLiteral("disabled"), false);
-    r.finish();
-  }
-
-  // outbounds first: every other section refers to them by tag
-  {
-    const Ctx c = ctxOf(QStringLiteral("outbounds"));
-    const QJsonArray list = top.array(QStringLiteral("outbounds"), true);
-    if (list.isEmpty()) c.fail(QStringLiteral("at least one outbound is needed"));
-    QSet<QString> tags;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-      const Ctx ic = c.index(i);
-      if (!list.at(i).isObject()) ic.fail(QStringLiteral("expected an object, found %1").arg(typeName(list.at(i))));
-      Reader r(list.at(i).toObject(), ic, &cfg.warnings);
-      OutboundConfig o;
-      o.type = r.string(QStringLiteral("type"), true);
-      o.tag = r.string(QStringLiteral("tag"), true);
-      if (tags.contains(o.tag)) r.ctx(QStringLiteral("tag")).fail(QStringLiteral("duplicate tag %1").arg(o.tag));
-      tags << o.tag;
-      if (o.type == QLatin1String("socks") || o.type == QLatin1String("http")) {
-        o.server = r.string(QStringLiteral("server"), true);
-        o.serverPort = static_cast<quint16>(r.integer(QStringLiteral("server_port"), true, 1, 65535));
-        o.username = r.string(QStringLiteral("username"), false);
-        o.password = r.string(QStringLiteral("password"), false);
-        if (o.type == QLatin1String("socks")) {
-          const QString version = r.string(QStringLiteral("version"), false, QStringLiteral("5"));
-          if (version != QLatin1String("5"))
-            r.ctx(QStringLiteral("version")).fail(QStringLiteral("only SOCKS version \"5\" is supported"));
-        } else if (r.has(QStringLiteral("tls"))) {
-          r.ctx(QStringLiteral("tls")).fail(QStringLiteral("TLS to an HTTP proxy is not supported"));
-        }
-      } else if (o.type != QLatin1String("direct") && o.type != QLatin1String("block")) {
-        r.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported outbound type %1").arg(o.type));
-      }
-      r.finish();
-      cfg.outbounds << o;
-    }
-  }
-  auto requireOutbound = [&](const QString &tag, const Ctx &c) {
-    if (!cfg.outbound(tag)) c.fail(QStringLiteral("no outbound with tag %1").arg(tag));
-  };
-
-  // inbounds
-  {
-    const Ctx c = ctxOf(QStringLiteral("inbounds"));
-    const QJsonArray list = top.array(QStringLiteral("inbounds"), true);
-    if (list.isEmpty()) c.fail(QStringLiteral("at least one inbound is needed"));
-    for (qsizetype i = 0; i < list.size(); ++i) {
-      const Ctx ic = c.index(i);
-      if (!list.at(i).isObject()) ic.fail(QStringLiteral("expected an object, found %1").arg(typeName(list.at(i))));
-      Reader r(list.at(i).toObject(), ic, &cfg.warnings);
-      InboundConfig in;
-      const QString type = r.string(QStringLiteral("type"), true);
-      if (type != QLatin1String("mixed")) r.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported inbound type %1").arg(type));
-      in.tag = r.string(QStringLiteral("tag"), false, QStringLiteral("mixed-in"));
-      in.listen = parseListen(r.string(QStringLiteral("listen"), false, QStringLiteral("127.0.0.1")), r.ctx(QStringLiteral("listen")));
-      in.listenPort = static_cast<quint16>(r.integer(QStringLiteral("listen_port"), false, 0, 65535));
-      in.setSystemProxy = r.boolean(QStringLiteral("set_system_proxy"), false);
-      r.finish();
-      cfg.inbounds << in;
-    }
-  }
-
-  // dns: the engine resolves with the system for direct traffic and lets the proxy resolve proxied names,
-  // but the section must still hold together.
-  QSet<QString> dnsTags;
-  if (top.has(QStringLiteral("dns"))) {
-    const Ctx c = ctxOf(QStringLiteral("dns"));
-    Reader r(top.object(QStringLiteral("dns"), true), c, &cfg.warnings);
-    static const QStringList strategies{QStringLiteral("prefer_ipv4"), QStringLiteral("prefer_ipv6"),
-                                        QStringLiteral("ipv4_only"), QStringLiteral("ipv6_only")};
-    cfg.dnsStrategy = r.string(QStringLiteral("strategy"), false, QStringLiteral("prefer_ipv4"));
-    if (!strategies.contains(cfg.dnsStrategy)) r.ctx(QStringLiteral("strategy")).fail(QStringLiteral("unknown strategy %1").arg(cfg.dnsStrategy));
-    r.boolean(QStringLiteral("independent_cache"), false);
-    const QJsonArray servers = r.array(QStringLiteral("servers"), true);
-    struct Pending { QString resolver; Ctx ctx; };
-    QList<Pending> resolvers;
-    static const QStringList types{QStringLiteral("udp"), QStringLiteral("tcp"), QStringLiteral("tls"),
-                                   QStringLiteral("https"), QStringLiteral("local")};
-    for (qsizetype i = 0; i < servers.size(); ++i) {
-      const Ctx sc = r.ctx(QStringLiteral("servers")).index(i);
-      if (!servers.at(i).isObject()) sc.fail(QStringLiteral("expected an object, found %1").arg(typeName(servers.at(i))));
-      Reader s(servers.at(i).toObject(), sc, &cfg.warnings);
-      const QString tag = s.string(QStringLiteral("tag"), true);
-      if (dnsTags.contains(tag)) s.ctx(QStringLiteral("tag")).fail(QStringLiteral("duplicate tag %1").arg(tag));
-      dnsTags << tag;
-      const QString type = s.string(QStringLiteral("type"), true);
-      if (!types.contains(type)) s.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported server type %1").arg(type));
-      if (type != QLatin1String("local")) {
-        s.string(QStringLiteral("server"), true);
-        s.integer(QStringLiteral("server_port"), false, 1, 65535);
-      }
-      if (s.has(QStringLiteral("detour"))) requireOutbound(s.string(QStringLiteral("detour"), true), s.ctx(QStringLiteral("detour")));
-      if (s.has(QStringLiteral("domain_resolver")))
-        resolvers << Pending{s.string(QStringLiteral("domain_resolver"), true), s.ctx(QStringLiteral("domain_resolver"))};
-      if (s.has(QStringLiteral("tls"))) {
-        Reader t(s.object(QStringLiteral("tls"), true), s.ctx(QStringLiteral("tls")), &cfg.warnings);
-        t.boolean(QStringLiteral("enabled"), false);
-        t.string(QStringLiteral("server_name"), false);
-        t.finish();
-      }
-      s.finish();
-    }
-    for (const Pending &p : resolvers) {
-      if (!dnsTags.contains(p.resolver)) p.ctx.fail(QStringLiteral("no DNS server with tag %1").arg(p.resolver));
-    }
-    if (r.has(QStringLiteral("final"))) {
-      const QString fin = r.string(QStringLiteral("final"), true);
-      if (!dnsTags.contains(fin)) r.ctx(QStringLiteral("final")).fail(QStringLiteral("no DNS server with tag %1").arg(fin));
-    }
-    r.finish();
-  }
-
-  // experimental: the control API
-  if (top.has(QStringLiteral("experimental"))) {
-    Reader r(top.object(QStringLiteral("experimental"), true), ctxOf(QStringLiteral("experimental")), &cfg.warnings);
-    if (r.has(QStringLiteral("clash_api"))) {
-      Reader a(r.object(QStringLiteral("clash_api"), true), r.ctx(QStringLiteral("clash_api")), &cfg.warnings);
-      const QString address = a.string(QStringLiteral("external_controller"), true);
-      const Ctx ac = a.ctx(QStringLiteral("external_controller"));
-      const int colon = static_cast<int>(address.lastIndexOf(QLatin1Char(':')));
-      if (colon <= 0) ac.fail(QStringLiteral("expected host:port"));
-      QString host = address.left(colon);
-      if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
-      bool ok = false;
-      const int port = address.mid(colon + 1).toInt(&ok);
-      if (!ok || port < 1 || port > 65535) ac.fail(QStringLiteral("bad port in %1").arg(address));
-      cfg.control.host = parseListen(host, ac);
-      cfg.control.port = static_cast<quint16>(port);
-      cfg.control.secret = a.string(QStringLiteral("secret"), false);
-      cfg.control.enabled = true;
-      a.finish();
-    }
-    if (r.has(QStringLiteral("cache_file"))) {
-      Reader f(r.object(QStringLiteral("cache_file"), true), r.ctx(QStringLiteral("cache_file")), &cfg.warnings);
-      f.boolean(QStringLiteral("enabled"), false);
-      f.finish();
-    }
-    r.finish();
-  }
-
-  // route
-  {
-    Reader r(top.object(QStringLiteral("route"), false), ctxOf(QStringLiteral("route")), &cfg.warnings);
-    r.boolean(QStringLiteral("auto_detect_interface"), false);
-    if (r.has(QStringLiteral("default_domain_resolver"))) {
-      const QString res = r.string(QStringLiteral("default_domain_resolver"), true);
-      if (!dnsTags.contains(res)) r.ctx(QStringLiteral("default_domain_resolver")).fail(QStringLiteral("no DNS server with tag %1").arg(res));
-    }
-    cfg.finalOutbound = r.string(QStringLiteral("final"), false, cfg.outbounds.first().tag);
-    requireOutbound(cfg.finalOutbound, r.ctx(QStringLiteral("final")));
-
-    const QJsonArray sets = r.array(QStringLiteral("rule_set"), false);
-    QSet<QString> setTags;
-    for (qsizetype i = 0; i < sets.size(); ++i) {
-      const Ctx sc = r.ctx(QStringLiteral("rule_set")).index(i);
-      if (!sets.at(i).isObject()) sc.fail(QStringLiteral("expected an object, found %1").arg(typeName(sets.at(i))));
-      Reader s(sets.at(i).toObject(), sc, &cfg.warnings);
-      RuleSetConfig rs;
-      rs.tag = s.string(QStringLiteral("tag"), true);
-      if (setTags.contains(rs.tag)) s.ctx(QStringLiteral("tag")).fail(QStringLiteral("duplicate tag %1").arg(rs.tag));
-      setTags << rs.tag;
-      rs.type = s.string(QStringLiteral("type"), true);
-      s.string(QStringLiteral("format"), false);
-      if (rs.type == QLatin1String("remote")) {
-        rs.url = s.string(QStringLiteral("url"), true);
-        const QUrl url(rs.url);
-        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-          s.ctx(QStringLiteral("url")).fail(QStringLiteral("expected an http or https address"));
-        rs.downloadDetour = s.string(QStringLiteral("download_detour"), false, cfg.outbounds.first().tag);
-        requireOutbound(rs.downloadDetour, s.ctx(QStringLiteral("download_detour")));
-      } else if (rs.type == QLatin1String("local")) {
-        rs.path = s.string(QStringLiteral("path"), true);
-      } else {
-        s.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported rule set type %1").arg(rs.type));
-      }
-      s.finish();
-      cfg.ruleSets << rs;
-    }
-
-    const QJsonArray rules = r.array(QStringLiteral("rules"), false);
-    for (qsizetype i = 0; i < rules.size(); ++i) {
-      const Ctx rc = r.ctx(QStringLiteral("rules")).index(i);
-      if (!rules.at(i).isObject()) rc.fail(QStringLiteral("expected an object, found %1").arg(typeName(rules.at(i))));
-      Reader s(rules.at(i).toObject(), rc, &cfg.warnings);
-      RuleConfig rule;
-      rule.domains = s.strings(QStringLiteral("domain"));
-      for (QString &d : rule.domains) d = d.toLower();
-      rule.domainSuffixes = s.strings(QStringLiteral("domain_suffix"));
-      for (QString &d : rule.domainSuffixes) d = d.toLower();
-      const QStringList cidrs = s.strings(QStringLiteral("ip_cidr"));
-      for (qsizetype k = 0; k < cidrs.size(); ++k) {
-        Cidr cidr;
-        if (!Cidr::parse(cidrs.at(k), &cidr)) s.ctx(QStringLiteral("ip_cidr")).index(k).fail(QStringLiteral("not a CIDR: %1").arg(cidrs.at(k)));
-        rule.cidrs << cidr;
-      }
-      for (int p : s.integers(QStringLiteral("port"), 0, 65535)) rule.ports << static_cast<quint16>(p);
-      rule.ruleSets = s.strings(QStringLiteral("rule_set"));
-      for (const QString &t : rule.ruleSets) {
-        if (!setTags.contains(t)) s.ctx(QStringLiteral("rule_set")).fail(QStringLiteral("no rule set with tag %1").arg(t));
-      }
-      rule.action = s.string(QStringLiteral("action"), false, QStringLiteral("route"));
-      if (rule.action == QLatin1String("route")) {
-        rule.outbound = s.string(QStringLiteral("outbound"), true);
-        requireOutbound(rule.outbound, s.ctx(QStringLiteral("outbound")));
-      } else if (rule.action == QLatin1String("resolve")) {
-        rule.strategy = s.string(QStringLiteral("strategy"), false, cfg.dnsStrategy.isEmpty() ? QStringLiteral("prefer_ipv4") : cfg.dnsStrategy);
-        s.string(QStringLiteral("server"), false);
-      } else if (rule.action != QLatin1String("reject")) {
-        s.ctx(QStringLiteral("action")).fail(QStringLiteral("unsupported action %1").arg(rule.action));
-      }
-      s.finish();
-      cfg.rules << rule;
-    }
-    r.finish();
-  }
+  const Sections sections = readSections(directory, fileNames());
+  Reader top(sections.all, Ctx{QStringLiteral("configuration"), QString()}, &cfg.warnings);
+  loadLog(top, sections, cfg);
+  loadOutbounds(top, sections, cfg);
+  loadInbounds(top, sections, cfg);
+  const QSet<QString> dnsTags = loadDns(top, sections, cfg);
+  loadExperimental(top, sections, cfg);
+  loadRoute(top, sections, dnsTags, cfg);
   top.finish();
   return cfg;
 }

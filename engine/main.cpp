@@ -1,14 +1,12 @@
 // embedded_service: the tunnel engine the client starts.
 //   embedded_service -S <pass phrase> run -C <configuration directory>
 //   embedded_service -S <pass phrase> clear
+#include <deployment.h>
+#include <signal_watcher.h>
+
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <deployment.h>
 
 #include "control_api.h"
 #include "engine.h"
@@ -16,13 +14,6 @@
 #include "system_proxy.h"
 
 namespace {
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-  const char c = 1;
-  [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &c, 1);
-}
-
 void say(const QString &line) {
   const QByteArray bytes = QStringLiteral("embedded_service: %1\n").arg(line).toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
@@ -59,7 +50,8 @@ int main(int argc, char *argv[]) {
     }
     return 0;
   }
-  if (rest.value(0) != QLatin1String("run") || rest.size() != 3 || rest.at(1) != QLatin1String("-C")) return usage();
+  if (rest.value(0) != QLatin1String("run") || rest.size() != 3 || rest.at(1) != QLatin1String("-C"))
+    return usage();
 
   EngineConfig config;
   try {
@@ -74,25 +66,17 @@ int main(int argc, char *argv[]) {
     return 1;
   }
 
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
+  SignalWatcher stopSignals({SIGTERM, SIGINT, SIGHUP});
+  if (!stopSignals.isValid()) {
     say(QStringLiteral("cannot set up signal handling"));
     return 1;
   }
-  struct sigaction action {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
   Engine engine(std::move(config));
-  QSocketNotifier notifier(g_signalPipe[1], QSocketNotifier::Read);
-  QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-    char c;
-    [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &c, 1);
-    notifier.setEnabled(false);
+  QObject::connect(&stopSignals, &SignalWatcher::received, &app, [&] {
+    // A second signal while stopping changes nothing.
+    QObject::disconnect(&stopSignals, &SignalWatcher::received, &app, nullptr);
     EngineLog::info(QStringLiteral("signal received, stopping"));
     engine.stop();
     app.exit(0);
@@ -104,7 +88,9 @@ int main(int argc, char *argv[]) {
     app.exit(1);
   });
 
-  EngineLog::info(QStringLiteral("embedded_service %1 starting, pid %2").arg(QStringLiteral("1.0")).arg(QCoreApplication::applicationPid()));
+  EngineLog::info(QStringLiteral("embedded_service %1 starting, pid %2")
+                      .arg(QStringLiteral("1.0"))
+                      .arg(QCoreApplication::applicationPid()));
   if (!engine.start(&error)) {
     EngineLog::error(error);
     say(error);

@@ -5,8 +5,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <chrono>
 
 #include "router.h"
+#include "socks5_codec.h"
 
 class TrafficMeter;
 
@@ -30,31 +33,38 @@ class ProxySession : public QObject {
   // Closes both sides at once (engine shutdown).
   void abort();
 
+  // How long a client has to finish its greeting and request (SOCKS5) or its head (HTTP).
+  static std::chrono::milliseconds handshakeTimeout();
+
  signals:
   void finished();
 
  private:
   enum class Phase { Detect, SocksGreeting, SocksRequest, HttpHeader, Routing, Dialing, Relay, Done };
-  enum class Kind { Socks, HttpConnect, HttpForward };
+  // Set from the first byte, so every answer, failures included, is in the program's own protocol.
+  enum class Kind { Socks, Http };
   enum class Up { Connecting, SocksGreeting, SocksAuth, SocksConnect, HttpConnect, Ready };
   enum class Failure { General, NotAllowed, Unreachable, Refused, BadRequest };
 
   void onClientData();
-  void parseSocksGreeting();
-  void parseSocksRequest();
-  void parseHttpHeader();
+  void onHandshakeTimeout();
+  void readSocksGreeting();
+  void readSocksRequest();
+  void readHttpHead();
+  // Answers a SOCKS request the engine will not carry out, then closes.
+  void refuseSocks(socks5::Reply code, const QString &reason);
   void route(int fromRule);
   void onResolved(const QHostInfo &info, int nextRule, const QString &strategy);
   void dial(const OutboundConfig &outbound);
   void onUpstreamConnected();
   void onUpstreamData();
+  // One step of the outbound handshake on the bytes in m_upIn; false while it waits for more.
+  bool upstreamStep();
   void upstreamReady();
   void fail(Failure failure, const QString &reason);
   void pump(QTcpSocket *from, QTcpSocket *to, bool upward);
   void onSideClosed(QTcpSocket *side);
   void maybeFinish();
-  QString target() const;
-  QByteArray socksAddress() const;
 
   SessionContext m_ctx;
   quint64 m_id;
@@ -64,10 +74,11 @@ class ProxySession : public QObject {
   Kind m_kind = Kind::Socks;
   Up m_up = Up::Connecting;
   const OutboundConfig *m_outbound = nullptr;
-  Router::Destination m_dest;
-  QByteArray m_in;        // client bytes read during the handshake, sent upstream once relaying
-  QByteArray m_upIn;      // upstream bytes read during the outbound handshake
-  QByteArray m_forward;   // rewritten request head for a plain HTTP request
+  Destination m_dest;
+  QByteArray m_in;       // client bytes read during the handshake, sent upstream once relaying
+  QByteArray m_upIn;     // upstream bytes read during the outbound handshake
+  QByteArray m_forward;  // rewritten request head for a plain HTTP request
+  QTimer m_handshakeTimer;
   int m_lookupId = -1;
   bool m_finished = false;
 };

@@ -4,17 +4,14 @@
 #include <QHostAddress>
 #include <QString>
 
+#include "destination.h"
 #include "engine_config.h"
 
 // Picks the outbound for a destination by walking the rules in order. A "resolve" rule cannot be finished
 // here for a name without an address: the caller resolves it and continues from the rule after it.
 class Router {
  public:
-  struct Destination {
-    QString domain;       // lower-case name, empty for an address destination
-    QHostAddress address;  // the literal address, or the resolved one once known
-    quint16 port = 0;
-  };
+  using Destination = ::Destination;
   struct Step {
     enum Kind { Route, Resolve, Reject } kind = Route;
     QString outbound;

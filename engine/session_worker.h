@@ -17,6 +17,10 @@ class SessionWorker : public QObject {
   void abortAll();
 
  private:
+  void onSessionFinished(ProxySession *session);
+
   SessionContext m_context;
   QSet<ProxySession *> m_sessions;
+  qsizetype m_peak = 0;  // most sessions at once since memory was last handed back
+  bool m_trimPending = false;
 };

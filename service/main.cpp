@@ -1,16 +1,13 @@
 // brevane-service: the service API on loopback, with real SOCKS5 nodes, for the demo and end-to-end tests.
-#include <sys/socket.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include "account_routes.h"
 #include "admin_command.h"
@@ -22,16 +19,10 @@
 #include "node_pool.h"
 #include "node_routes.h"
 #include "payment_routes.h"
+#include "signal_watcher.h"
 #include "ticket_routes.h"
 
 namespace {
-
-int g_signalFds[2] = {-1, -1};
-
-void onSignal(int) {
-  const char c = 1;
-  [[maybe_unused]] const auto n = ::write(g_signalFds[0], &c, 1);
-}
 
 QString usage() {
   return QStringLiteral(
@@ -155,16 +146,8 @@ int main(int argc, char *argv[]) {
                                              : (publicUrl.endsWith(u'/') ? publicUrl.chopped(1) : publicUrl);
 
   // SIGTERM and SIGINT end the event loop, so the node servers are stopped on the way out.
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) == 0) {
-    auto *notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-  }
+  SignalWatcher stopSignals({SIGTERM, SIGINT});
+  QObject::connect(&stopSignals, &SignalWatcher::received, &app, [] { QCoreApplication::quit(); });
   ::signal(SIGPIPE, SIG_IGN);
   // Tests start the service as a child; when a test dies without stopping it, the service (and so its
   // node servers) goes with it instead of lingering on loopback.

@@ -56,7 +56,12 @@ struct EngineDir {
 // The engine as a child of the test, so its exit status can be read.
 struct RunningEngine {
   QProcess process;
-  explicit RunningEngine(const QString &dir) {
+  // environment: extra "NAME=value" settings for the engine alone.
+  explicit RunningEngine(const QString &dir, const QStringList &environment = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &setting : environment)
+      env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    process.setProcessEnvironment(env);
     process.setProgram(enginePath());
     process.setArguments({QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"), dir});
     process.start();
@@ -86,6 +91,29 @@ ControlAnswer control(quint16 port, const QString &path, const QByteArray &autho
 }
 
 QByteArray bearer() { return "Bearer " + kSecret.toLatin1(); }
+
+// Bytes written straight to the inbound, and what came back before the engine closed the connection or the
+// wait ended.
+struct RawAnswer {
+  QByteArray bytes;
+  bool closed = false;
+};
+
+RawAnswer exchange(quint16 inbound, const QByteArray &request, int waitMs = 5000) {
+  RawAnswer answer;
+  QTcpSocket socket;
+  socket.setProxy(QNetworkProxy::NoProxy);
+  QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer.bytes += socket.readAll(); });
+  QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&] { answer.closed = true; });
+  socket.connectToHost(QHostAddress::LocalHost, inbound);
+  if (!socket.waitForConnected(3000)) return answer;
+  socket.write(request);
+  (void)QTest::qWaitFor([&] { return answer.closed; }, waitMs);
+  answer.bytes += socket.readAll();
+  // The socket's own closing on the way out is not the engine's doing.
+  socket.disconnect();
+  return answer;
+}
 
 bool waitStarted(quint16 controlPort) {
   return QTest::qWaitFor([&] { return control(controlPort, QStringLiteral("/started"), bearer()).body.value(QStringLiteral("started")).toBool(); },
@@ -149,6 +177,16 @@ class TstEngine : public QObject {
                                                     << QStringLiteral("no outbound with tag out_x");
     QTest::newRow("unknown inbound type") << QStringLiteral("inbounds.json") << QByteArray(R"({"inbounds": [{"type": "tun"}]})")
                                           << QStringLiteral("unsupported inbound type tun");
+    // Without a secret anyone on the machine could read the traffic figures: the engine does not start.
+    QTest::newRow("control secret empty")
+        << QStringLiteral("experimental.json")
+        << QByteArray(
+               R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:9090", "secret": ""}}})")
+        << QStringLiteral("experimental.json: experimental.clash_api.secret: empty or missing");
+    QTest::newRow("control secret missing")
+        << QStringLiteral("experimental.json")
+        << QByteArray(R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:9090"}}})")
+        << QStringLiteral("experimental.json: experimental.clash_api.secret: empty or missing");
     QTest::newRow("section twice") << QStringLiteral("log.json") << QByteArray(R"({"log": {}, "route": {}})")
                                    << QStringLiteral("section \"route\" already given");
   }
@@ -326,6 +364,139 @@ class TstEngine : public QObject {
     else if (setText.contains("not a network")) QVERIFY(log.contains(QStringLiteral("2 networks loaded, 1 unreadable lines skipped")));
   }
 
+  // A program that speaks HTTP gets an HTTP answer, whatever is wrong with its head, and never waits on an
+  // engine that is waiting on it.
+  void malformedHttpIsRefused_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("CONNECT without a port") << QByteArray("CONNECT 127.0.0.1 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to port 0") << QByteArray("CONNECT 127.0.0.1:0 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to port 99999") << QByteArray("CONNECT 127.0.0.1:99999 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to an empty host") << QByteArray("CONNECT :80 HTTP/1.1\r\n\r\n");
+    QTest::newRow("request line of two words") << QByteArray("CONNECT 127.0.0.1:80\r\n\r\n");
+    QTest::newRow("request line of four words") << QByteArray("GET http://127.0.0.1/ HTTP/1.1 x\r\n\r\n");
+    QTest::newRow("relative GET") << QByteArray("GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QTest::newRow("https absolute GET") << QByteArray("GET https://127.0.0.1/ HTTP/1.1\r\n\r\n");
+    QTest::newRow("absolute GET to port 0") << QByteArray("GET http://127.0.0.1:0/ HTTP/1.1\r\n\r\n");
+    QTest::newRow("head over 64 kB, unfinished")
+        << "GET http://127.0.0.1/ HTTP/1.1\r\nX-Long: " + QByteArray(70 * 1024, 'a');
+    QTest::newRow("head over 64 kB, finished")
+        << "GET http://127.0.0.1/ HTTP/1.1\r\nX-Long: " + QByteArray(70 * 1024, 'a') + "\r\n\r\n";
+    QTest::newRow("bare line feeds, no port")
+        << QByteArray("CONNECT 127.0.0.1 HTTP/1.1\nHost: 127.0.0.1\n\n");
+  }
+
+  void malformedHttpIsRefused() {
+    QFETCH(QByteArray, request);
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request);
+    QVERIFY2(answer.bytes.startsWith("HTTP/1.1 400 Bad Request\r\n"), answer.bytes.toHex(' ').constData());
+    QVERIFY(answer.closed);
+  }
+
+  // Bare line feeds end lines as CRLF does: the head is read, and what goes on to the destination is CRLF.
+  void bareLineFeedsEndLines_data() {
+    QTest::addColumn<QByteArray>("head");  // "@PORT@" is the server's port
+    QTest::addColumn<QByteArray>("answerStart");
+    QTest::newRow("absolute GET") << QByteArray(
+                                         "GET http://127.0.0.1:@PORT@/bytes/5 HTTP/1.1\nHost: 127.0.0.1\n\n")
+                                  << QByteArray("HTTP/1.1 200 OK\r\n");
+    QTest::newRow("CONNECT, then a request in the tunnel")
+        << QByteArray("CONNECT 127.0.0.1:@PORT@ HTTP/1.1\n\nGET /bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+        << QByteArray("HTTP/1.1 200 Connection established\r\n\r\nHTTP/1.1 200 OK\r\n");
+    QTest::newRow("mixed line ends")
+        << QByteArray("GET http://127.0.0.1:@PORT@/bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\n\r\n")
+        << QByteArray("HTTP/1.1 200 OK\r\n");
+  }
+
+  void bareLineFeedsEndLines() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, answerStart);
+    fixture::HttpServer server;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const QByteArray request = QByteArray(head).replace("@PORT@", QByteArray::number(server.port()));
+    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request);
+    QVERIFY2(answer.bytes.startsWith(answerStart), answer.bytes.constData());
+    QVERIFY(answer.bytes.endsWith("xxxxx"));
+    QCOMPARE(server.paths, QStringList{QStringLiteral("/bytes/5")});
+  }
+
+  // A SOCKS5 request the engine will not carry out gets the reply code that says why, and nothing is dialled.
+  void socksRequestRefused_data() {
+    QTest::addColumn<QByteArray>(
+        "request");  // after the greeting; "@PORT@" is two bytes of the server's port
+    QTest::addColumn<int>("reply");
+    QTest::newRow("version 4 in the request") << QByteArray::fromHex("040100017f000001") + "@PORT@" << 0x01;
+    // An empty name names no host; dialled, it would reach whatever listens on the unspecified address.
+    QTest::newRow("empty name") << QByteArray::fromHex("0501000300") + "@PORT@" << 0x04;
+    QTest::newRow("BIND") << QByteArray::fromHex("050200017f000001") + "@PORT@" << 0x07;
+    QTest::newRow("unknown command") << QByteArray::fromHex("050900017f000001") + "@PORT@" << 0x07;
+    QTest::newRow("unknown address type") << QByteArray::fromHex("05010002") << 0x08;
+  }
+
+  void socksRequestRefused() {
+    QFETCH(QByteArray, request);
+    QFETCH(int, reply);
+    fixture::HttpServer server;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const QByteArray port = QByteArray::fromHex(QByteArray::number(server.port(), 16).rightJustified(4, '0'));
+    const RawAnswer answer =
+        exchange(fixture::inboundPort(dir.logPath()),
+                 QByteArray::fromHex("050100") + QByteArray(request).replace("@PORT@", port));
+    QCOMPARE(answer.bytes.toHex(), QByteArray("0500"
+                                              "05") +
+                                       QByteArray::number(reply, 16).rightJustified(2, '0') +
+                                       "0001000000000000");
+    QVERIFY(answer.closed);
+    QVERIFY2(!dir.log().contains(QStringLiteral("connection to")), qPrintable(dir.log()));
+    QVERIFY(server.paths.isEmpty());
+  }
+
+  // A connection that stops part-way through its handshake is closed after the handshake time (shortened
+  // here), so half-open connections cannot pile up; a tunnel that is through its handshake is not.
+  void unfinishedHandshakeIsClosed_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("SOCKS greeting only") << QByteArray::fromHex("050100");
+    QTest::newRow("half a SOCKS request") << QByteArray::fromHex(
+                                                 "050100"
+                                                 "050100030c") +
+                                                 "exam";
+    QTest::newRow("HTTP head without its end")
+        << QByteArray("CONNECT 127.0.0.1:80 HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+  }
+
+  void unfinishedHandshakeIsClosed() {
+    QFETCH(QByteArray, sent);
+    constexpr int kShortHandshakeMs = 300;
+    fixture::HttpServer server;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path(),
+                         {QStringLiteral("BREVANE_ENGINE_HANDSHAKE_TIMEOUT_MS=%1").arg(kShortHandshakeMs)});
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    QVERIFY(exchange(inbound, sent).closed);
+
+    QTcpSocket tunnel;
+    tunnel.setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), inbound));
+    tunnel.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QVERIFY(tunnel.waitForConnected(3000));
+    QTest::qWait(3 * kShortHandshakeMs);
+    QCOMPARE(tunnel.state(), QAbstractSocket::ConnectedState);
+    tunnel.write("GET /bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    QVERIFY(QTest::qWaitFor(
+        [&] { return tunnel.bytesAvailable() > 0 && tunnel.peek(1024).endsWith("xxxxx"); }, 5000));
+  }
+
   void stopsCleanlyOnTerm() {
     fixture::HttpServer server;
     EngineDir dir;
@@ -352,6 +523,41 @@ class TstEngine : public QObject {
     again.setProxy(QNetworkProxy::NoProxy);
     again.connectToHost(QHostAddress::LocalHost, inbound);
     QVERIFY(!again.waitForConnected(1000));
+  }
+
+  // Connections still relaying when SIGTERM comes are closed without a word: the client's log is the
+  // engine's standard error, and a line per connection there hides the lines that matter.
+  void stopsQuietlyWithActiveRelays() {
+    QTcpServer destination;  // holds every connection open and keeps sending
+    QList<QTcpSocket *> held;
+    QObject::connect(&destination, &QTcpServer::newConnection, &destination, [&] {
+      while (QTcpSocket *s = destination.nextPendingConnection()) {
+        held << s;
+        s->write(QByteArray(256 * 1024, 'x'));
+      }
+    });
+    QVERIFY(destination.listen(QHostAddress::LocalHost, 0));
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 8; ++i) {
+      auto client = std::make_unique<QTcpSocket>();
+      client->setProxy(QNetworkProxy(i % 2 ? QNetworkProxy::HttpProxy : QNetworkProxy::Socks5Proxy,
+                                     QStringLiteral("127.0.0.1"), inbound));
+      client->connectToHost(QStringLiteral("127.0.0.1"), destination.serverPort());
+      QVERIFY(client->waitForConnected(3000));
+      clients.push_back(std::move(client));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return held.size() == 8 && clients.back()->bytesAvailable() > 0; }, 5000));
+    ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
+    QVERIFY(engine.process.waitForFinished(5000));
+    QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(engine.process.exitCode(), 0);
+    const QByteArray err = engine.process.readAllStandardError();
+    QVERIFY2(err.isEmpty(), err.constData());
   }
 
   // The desktop's proxy follows the engine and comes back to the user's own settings: on SIGTERM, and through
@@ -433,12 +639,45 @@ class TstEngine : public QObject {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
+  // An address other than loopback lets other machines use the proxy or read the control API: the log says
+  // so. The addresses here belong to no machine, so the engine cannot listen and stops, after warning.
+  void nonLoopbackListenIsWarned_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("inbound")
+        << QStringLiteral("inbounds.json")
+        << QByteArray(R"({"inbounds": [{"type": "mixed", "tag": "in_mixed", "listen": "192.0.2.1"}]})")
+        << QStringLiteral("WARN inbounds.json: inbounds[0].listen: 192.0.2.1 is not a loopback address");
+    QTest::newRow("control API")
+        << QStringLiteral("experimental.json")
+        << QByteArray(
+               R"({"experimental": {"clash_api": {"external_controller": "192.0.2.1:9090", "secret": "s"}}})")
+        << QStringLiteral(
+               "WARN experimental.json: experimental.clash_api.external_controller: 192.0.2.1 is not a "
+               "loopback address");
+  }
+
+  void nonLoopbackListenIsWarned() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, warning);
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    dir.write(file, text);
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(engine.process.waitForFinished(10000));
+    QVERIFY(engine.process.exitCode() != 0);
+    QVERIFY2(dir.log().contains(warning), qPrintable(dir.log()));
+  }
+
   void inboundOnLoopbackOnly() {
     EngineDir dir;
     dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
     QVERIFY(dir.log().contains(QStringLiteral("inbound/mixed[in_mixed]: listening on 127.0.0.1:")));
+    QVERIFY(!dir.log().contains(QStringLiteral("not a loopback address")));
   }
 };
 
