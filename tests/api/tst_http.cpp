@@ -86,6 +86,7 @@ class TstHttp : public QObject {
   void init() {
     m_server = new StandInServer;
     QVERIFY(m_server->isListening());
+    m_server->fallback.body.clear();  // an empty answer unless a case scripts one
     ApiState::setActiveApi(m_server->base());
     ApiState::setClientIp(QString());
     Preferences::instance().remove(QStringLiteral("lang"));
@@ -122,7 +123,7 @@ class TstHttp : public QObject {
     ApiState::setClientIp(QStringLiteral("203.0.113.7"));
 
     run(Http::get(QStringLiteral("/api/user"), asMap));
-    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_server->requests().size(), 1);
     const QList<QPair<QByteArray, QByteArray>> expected = {
         {"token", "tok-123"},
         {"Encryption", "Yes"},
@@ -135,14 +136,14 @@ class TstHttp : public QObject {
         {"clientIp", "203.0.113.7"},
         {"channelCode", "C001"},
     };
-    QCOMPARE(ownHeaders(m_server->requests[0]), expected);
+    QCOMPARE(ownHeaders(m_server->requests()[0]), expected);
   }
 
   // Nothing stored yet: the headers still all go out, the empty ones empty.
   void headersBeforeStartUpValues() {
     run(Http::get(QStringLiteral("/api/ping"), asMap));
-    QCOMPARE(m_server->requests.size(), 1);
-    const auto &r = m_server->requests[0];
+    QCOMPARE(m_server->requests().size(), 1);
+    const auto &r = m_server->requests()[0];
     QVERIFY(r.hasHeader("token"));
     QCOMPARE(r.header("token"), QByteArray());
     QVERIFY(r.hasHeader("clientIp"));
@@ -169,8 +170,8 @@ class TstHttp : public QObject {
     QFETCH(QueryParams, params);
     QFETCH(QString, expectedQuery);
     run(Http::get(QStringLiteral("/api/article"), asMap, {.queryParams = params}));
-    QCOMPARE(m_server->requests.size(), 1);
-    const QByteArray target = m_server->requests[0].target;
+    QCOMPARE(m_server->requests().size(), 1);
+    const QByteArray target = m_server->requests()[0].target;
     if (expectedQuery.isEmpty()) {
       QCOMPARE(target, QByteArray("/api/article"));
       return;
@@ -200,8 +201,8 @@ class TstHttp : public QObject {
     if (method == QLatin1String("POST")) run(Http::post(path, asMap, {.body = body}));
     if (method == QLatin1String("PUT")) run(Http::put(path, asMap, {.body = body}));
     if (method == QLatin1String("DELETE")) run(Http::del(path, asMap, body));
-    QCOMPARE(m_server->requests.size(), 1);
-    const auto &r = m_server->requests[0];
+    QCOMPARE(m_server->requests().size(), 1);
+    const auto &r = m_server->requests()[0];
     QCOMPARE(r.method, method.toLatin1());
     QVERIFY(!r.body.contains("account"));
     const QJsonDocument doc =
@@ -212,15 +213,15 @@ class TstHttp : public QObject {
 
   void postWithoutBodySendsNone() {
     run(Http::post(QStringLiteral("/api/user/logout"), &emptyConverter));
-    QCOMPARE(m_server->requests.size(), 1);
-    QCOMPARE(m_server->requests[0].body, QByteArray());
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests()[0].body, QByteArray());
   }
 
   void completeUrlPath() {
     ApiState::setActiveApi(QStringLiteral("http://127.0.0.1:1"));  // would refuse
     run(Http::get(m_server->base() + QStringLiteral("/api/ping"), asMap));
-    QCOMPARE(m_server->requests.size(), 1);
-    QCOMPARE(m_server->requests[0].target, QByteArray("/api/ping"));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests()[0].target, QByteArray("/api/ping"));
   }
 
   // Every malformed or failed answer: the caller gets code 0 and the record of an empty object, and the
@@ -266,10 +267,10 @@ class TstHttp : public QObject {
     QFETCH(QByteArray, body);
     QFETCH(QString, consolePrefix);
     QFETCH(bool, ran200);
-    m_server->response.status = status;
+    m_server->fallback.status = status;
     if (!encryptionHeader.isEmpty())
-      m_server->response.headers << qMakePair(QByteArray("encryption"), encryptionHeader);
-    m_server->response.body = body;
+      m_server->fallback.headers << qMakePair(QByteArray("encryption"), encryptionHeader);
+    m_server->fallback.body = body;
 
     int calls200 = 0;
     int callsOther = 0;
@@ -324,7 +325,7 @@ class TstHttp : public QObject {
                       {.callbackOther = [&](const Map &, const QString &) { ++callsOther; }}));
     QCOMPARE(model.code, 0);
     QCOMPARE(callsOther, 1);
-    QVERIFY(m_server->requests.isEmpty());
+    QVERIFY(m_server->requests().isEmpty());
   }
 
   void noNetwork() {
@@ -336,7 +337,7 @@ class TstHttp : public QObject {
     Connectivity::instance().clearOverride();
     QCOMPARE(model.code, 0);
     QCOMPARE(callsOther, 1);
-    QVERIFY(m_server->requests.isEmpty());
+    QVERIFY(m_server->requests().isEmpty());
     QCOMPARE(
         m_debug,
         QStringList{QStringLiteral("http error: No network available, skipping request: POST /api/login")});
@@ -360,9 +361,9 @@ class TstHttp : public QObject {
     QFETCH(bool, enciphered);
     QFETCH(QString, expected);
     const QByteArray answer = "{\"code\":500,\"msg\":\"x\",\"data\":{\"id\":7}}";
-    m_server->response.status = status;
-    m_server->response.body = enciphered ? ::enciphered(answer) : answer;
-    if (enciphered) m_server->response.headers << qMakePair(QByteArray("encryption"), QByteArray("Yes"));
+    m_server->fallback.status = status;
+    m_server->fallback.body = enciphered ? ::enciphered(answer) : answer;
+    if (enciphered) m_server->fallback.headers << qMakePair(QByteArray("encryption"), QByteArray("Yes"));
 
     QStringList ran;
     const Model<Map> model = run(Http::get(
@@ -381,9 +382,9 @@ class TstHttp : public QObject {
   // Each response slot is its own: overlapping calls never mix statuses or answers.
   void overlappingCalls() {
     StandInServer other;
-    other.response.status = 401;
-    other.response.body = "{\"code\":401,\"msg\":\"b\"}";
-    m_server->response.body = "{\"code\":200,\"msg\":\"a\"}";
+    other.fallback.status = 401;
+    other.fallback.body = "{\"code\":401,\"msg\":\"b\"}";
+    m_server->fallback.body = "{\"code\":200,\"msg\":\"a\"}";
     setToken(QStringLiteral("t"));
     auto a = Http::get(m_server->base() + "/a", asMap);
     auto b = Http::get(other.base() + "/b", asMap);
@@ -402,8 +403,8 @@ class TstHttp : public QObject {
   void unauthorizedRemovesToken() {
     QFETCH(QString, operation);
     setToken(QStringLiteral("tok-401"));
-    m_server->response.status = 401;
-    m_server->response.body = "{\"code\":401,\"msg\":\"expired\"}";
+    m_server->fallback.status = 401;
+    m_server->fallback.body = "{\"code\":401,\"msg\":\"expired\"}";
 
     QStringList ran;
     const HttpOptions<Map> options{
@@ -420,22 +421,22 @@ class TstHttp : public QObject {
       model = run(Http::postFile(path, asMap, QByteArray("abc"), QStringLiteral("a.txt")));
 
     QCOMPARE(model.code, 401);
-    QCOMPARE(m_server->requests.size(), 1);
-    QCOMPARE(m_server->requests[0].header("token"), QByteArray("tok-401"));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests()[0].header("token"), QByteArray("tok-401"));
     const bool hasCallbacks = operation == "get" || operation == "post" || operation == "put";
     QCOMPARE(ran, hasCallbacks ? QStringList{QStringLiteral("other:expired")} : QStringList{});
     QVERIFY(!hasToken());
 
     // The token is read afresh: the next request goes out without it.
-    m_server->response.status = 200;
+    m_server->fallback.status = 200;
     run(Http::get(path, asMap));
-    QCOMPARE(m_server->requests.size(), 2);
-    QVERIFY(m_server->requests[1].hasHeader("token"));
-    QCOMPARE(m_server->requests[1].header("token"), QByteArray());
+    QCOMPARE(m_server->requests().size(), 2);
+    QVERIFY(m_server->requests()[1].hasHeader("token"));
+    QCOMPARE(m_server->requests()[1].header("token"), QByteArray());
   }
 
   void unauthorizedWithoutCallbackOrToken() {
-    m_server->response.status = 401;
+    m_server->fallback.status = 401;
     const Model<Map> model = run(Http::get(QStringLiteral("/api/secure"), asMap));
     QCOMPARE(model.code, 0);
     QVERIFY(!hasToken());
@@ -443,16 +444,16 @@ class TstHttp : public QObject {
 
   void multipartUpload() {
     setToken(QStringLiteral("tok-up"));
-    m_server->response.headers << qMakePair(QByteArray("encryption"), QByteArray("Yes"));
-    m_server->response.body = enciphered("{\"code\":200,\"msg\":\"\",\"data\":{\"url\":\"/f/1.png\"}}");
+    m_server->fallback.headers << qMakePair(QByteArray("encryption"), QByteArray("Yes"));
+    m_server->fallback.body = enciphered("{\"code\":200,\"msg\":\"\",\"data\":{\"url\":\"/f/1.png\"}}");
     QByteArray bytes("\x89PNG\r\n\x1a\n\0\xff binary", 18);
     const Model<Map> model =
         run(Http::postFile(QStringLiteral("/api/upload"), asMap, bytes, QStringLiteral("截图 1.png")));
     QCOMPARE(model.code, 200);
     QCOMPARE(model.data.value("url").toString(), QStringLiteral("/f/1.png"));
 
-    QCOMPARE(m_server->requests.size(), 1);
-    const auto &r = m_server->requests[0];
+    QCOMPARE(m_server->requests().size(), 1);
+    const auto &r = m_server->requests()[0];
     QCOMPARE(r.method, QByteArray("POST"));
     QCOMPARE(r.target, QByteArray("/api/upload"));
     QVERIFY(!r.hasHeader("Encryption"));
@@ -482,7 +483,7 @@ class TstHttp : public QObject {
   }
 
   void uploadFailureGoesToDebugLog() {
-    m_server->response.body = "not json";
+    m_server->fallback.body = "not json";
     const Model<Map> model =
         run(Http::postFile(QStringLiteral("/api/upload"), asMap, "x", QStringLiteral("x.txt")));
     QCOMPARE(model.code, 0);
@@ -492,7 +493,7 @@ class TstHttp : public QObject {
   }
 
   void timeout() {
-    m_server->response.silent = true;
+    m_server->fallback.hold = true;
     int callsOther = 0;
     QElapsedTimer clock;
     clock.start();
@@ -502,7 +503,7 @@ class TstHttp : public QObject {
     QVERIFY2(clock.elapsed() >= 4500, "the request gave up before its 5-second limit");
     QCOMPARE(model.code, 0);
     QCOMPARE(callsOther, 1);
-    QCOMPARE(m_server->requests.size(), 1);
+    QCOMPARE(m_server->requests().size(), 1);
     QCOMPARE(m_debug, QStringList{QStringLiteral("http error: Request timed out: GET /api/slow")});
   }
 

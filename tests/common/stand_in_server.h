@@ -1,95 +1,80 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
-#include <QHostAddress>
 #include <QList>
+#include <QObject>
 #include <QPair>
-#include <QPointer>
+#include <QString>
 #include <QTcpServer>
-#include <QTcpSocket>
+#include <QVariantMap>
+#include <functional>
 
-// A minimal HTTP/1.1 server on loopback that records every request and answers with a scripted response.
-// It stands in for the service where a test needs answers the real one never gives (time-outs, broken
-// cipher text, arrays, 401). One request per connection; every answer closes the connection.
-class StandInServer : public QTcpServer {
+class QTcpSocket;
+
+// A scripted HTTP/1.1 server on loopback, listening from construction, for answers the local service never
+// gives: a base address that never answers, undecodable or enciphered bodies, arrays, 401, chosen events,
+// seeded catalogues. It records every request. The answer to a request comes from the handler when one is
+// set, else from the answer set for its path, else from `fallback`.
+class StandInServer : public QObject {
+  Q_OBJECT
  public:
+  using Headers = QList<QPair<QByteArray, QByteArray>>;
+
   struct Request {
     QByteArray method;
-    QByteArray target;                             // path and query as sent
-    QList<QPair<QByteArray, QByteArray>> headers;  // in the order received
+    QByteArray target;  // path and query as sent
+    QString path;       // the target without its query
+    QByteArray query;
+    Headers headers;  // in the order received, names as sent
     QByteArray body;
+    qint64 atMs = 0;  // since the server started
 
-    QByteArray header(const QByteArray &name) const {
-      for (const auto &[n, v] : headers) {
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
-      }
-      return {};
-    }
-    bool hasHeader(const QByteArray &name) const {
-      for (const auto &h : headers) {
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0) return true;
-      }
-      return false;
-    }
+    QByteArray header(const QByteArray &name) const;  // any case; "" when absent
+    bool hasHeader(const QByteArray &name) const;
   };
 
-  struct Response {
+  struct Reply {
     int status = 200;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
-    bool silent = false;  // never answer
+    QByteArray body = "{\"code\":200,\"msg\":\"ok\",\"data\":{}}";
+    Headers headers;    // besides Content-Type (application/json unless given) and Content-Length
+    bool hold = false;  // never answer: the client runs into its time-out
   };
 
-  StandInServer() {
-    connect(this, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket *socket = nextPendingConnection()) {
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      }
-    });
-    listen(QHostAddress::LocalHost, 0);
-  }
+  using Handler = std::function<Reply(const Request &)>;
 
-  QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+  explicit StandInServer(QObject *parent = nullptr);
 
-  Response response;
-  QList<Request> requests;
+  bool isListening() const { return m_server.isListening(); }
+  quint16 port() const { return m_server.serverPort(); }
+  QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+
+  // Decides every answer while set.
+  void setHandler(Handler handler) { m_handler = std::move(handler); }
+  // The answer for one path (the query is not looked at); forget() removes it.
+  void answer(const QString &path, const Reply &reply) { m_answers.insert(path, reply); }
+  void forget(const QString &path) { m_answers.remove(path); }
+  // The answer to everything else.
+  Reply fallback;
+
+  const QList<Request> &requests() const { return m_requests; }
+  QList<Request> requestsTo(const QString &path) const;
+  int count(const QString &path) const { return static_cast<int>(requestsTo(path).size()); }
+  void clearRequests() { m_requests.clear(); }
+
+  static Reply json(const QByteArray &body, int status = 200) { return Reply{status, body, {}, false}; }
+  // A whole envelope ({"code", "msg", "data"}) as compact JSON.
+  static Reply json(const QVariantMap &envelope, int status = 200);
 
  private:
-  void onData(QTcpSocket *socket) {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    const qsizetype end = buffer.indexOf("\r\n\r\n");
-    if (end < 0) return;
-    Request request;
-    const QList<QByteArray> lines = buffer.left(end).split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    request.method = first.value(0);
-    request.target = first.value(1);
-    qsizetype length = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-      const QByteArray line = lines[i].trimmed();
-      const qsizetype colon = line.indexOf(':');
-      if (colon < 0) continue;
-      const QByteArray name = line.left(colon).trimmed();
-      const QByteArray value = line.mid(colon + 1).trimmed();
-      request.headers << qMakePair(name, value);
-      if (name.compare("content-length", Qt::CaseInsensitive) == 0) length = value.toLongLong();
-    }
-    if (buffer.size() < end + 4 + length) return;
-    request.body = buffer.mid(end + 4, length);
-    m_buffers.remove(socket);
-    requests << request;
-    if (response.silent) return;
+  void readFrom(QTcpSocket *socket);
+  Reply replyTo(const Request &request) const;
 
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
-    for (const auto &[n, v] : response.headers) out += n + ": " + v + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += response.body;
-    socket->write(out);
-    socket->disconnectFromHost();
-  }
-
+  QTcpServer m_server;
+  Handler m_handler;
+  QHash<QString, Reply> m_answers;
+  QList<Request> m_requests;
   QHash<QTcpSocket *, QByteArray> m_buffers;
+  QElapsedTimer m_clock;
 };

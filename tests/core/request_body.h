@@ -9,9 +9,9 @@
 
 // The JSON body a request carried, deciphered when it was sent enciphered.
 namespace RequestBody {
-inline QVariantMap json(const StandInRequest &r) {
+inline QVariantMap json(const StandInServer::Request &r) {
   QString text = QString::fromUtf8(r.body);
-  if (r.headers.value("encryption") == "Yes") text = EncryptModule::decrypt(text);
+  if (r.header("encryption") == "Yes") text = EncryptModule::decrypt(text);
   return QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
 }
 }  // namespace RequestBody

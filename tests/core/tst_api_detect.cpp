@@ -23,7 +23,7 @@ class TstApiDetect : public QObject {
 
   // A working service: ping, address list, IP information, failure and install reports.
   static void serve(StandInServer &s, const QStringList &apiList = {}) {
-    s.setHandler([apiList](const StandInRequest &r) {
+    s.setHandler([apiList](const StandInServer::Request &r) {
       if (r.path == "/api/config/api_list") {
         QJsonObject data{{"list", QJsonArray::fromStringList(apiList)}};
         return StandInServer::json(
@@ -60,8 +60,8 @@ class TstApiDetect : public QObject {
 
   void silentFirstAddressFallsBackAndIsReported() {
     StandInServer a, b, c, x, y;
-    for (auto *s : {&a, &b, &c, &x, &y}) QVERIFY(s->listen());
-    a.setHandler([](const StandInRequest &) { return StandInReply{200, {}, true}; });
+    for (auto *s : {&a, &b, &c, &x, &y}) QVERIFY(s->isListening());
+    a.setHandler([](const StandInServer::Request &) { return StandInServer::Reply{.hold = true}; });
     serve(b, {x.base(), y.base()});
     serve(c);
     serve(x);
@@ -98,9 +98,9 @@ class TstApiDetect : public QObject {
 
   void undecodableAnswerCountsAsFailed() {
     StandInServer a, b;
-    QVERIFY(a.listen());
-    QVERIFY(b.listen());
-    a.setHandler([](const StandInRequest &) { return StandInServer::json("this is not JSON"); });
+    QVERIFY(a.isListening());
+    QVERIFY(b.isListening());
+    a.setHandler([](const StandInServer::Request &) { return StandInServer::json("this is not JSON"); });
     serve(b);
     Preferences::instance().setStringList(QStringLiteral("api_list"), {a.base(), b.base()});
     QCOMPARE(detect(), QStringLiteral("/app_loader"));
@@ -112,8 +112,8 @@ class TstApiDetect : public QObject {
 
   void failedInstallReportIsSentAgain() {
     StandInServer b;
-    QVERIFY(b.listen());
-    b.setHandler([](const StandInRequest &r) {
+    QVERIFY(b.isListening());
+    b.setHandler([](const StandInServer::Request &r) {
       if (r.path == "/api/app_report") return StandInServer::json("{\"code\":500,\"msg\":\"busy\"}");
       return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{}}");
     });
@@ -128,7 +128,7 @@ class TstApiDetect : public QObject {
 
   void waitsForANetwork() {
     StandInServer b;
-    QVERIFY(b.listen());
+    QVERIFY(b.isListening());
     serve(b);
     Preferences::instance().setStringList(QStringLiteral("api_list"), {b.base()});
     Connectivity::instance().setOverride(true);

@@ -72,7 +72,7 @@ class TstConnectionFlow : public QObject {
  private slots:
   void initTestCase() {
     wireApplication();
-    QVERIFY(m_service.listen());
+    QVERIFY(m_service.isListening());
     QVERIFY(m_node.listen(QHostAddress::LocalHost));
     connect(&m_node, &QTcpServer::newConnection, this, [this] {
       while (auto *s = m_node.nextPendingConnection()) {
@@ -80,7 +80,7 @@ class TstConnectionFlow : public QObject {
         s->deleteLater();
       }
     });
-    m_service.setHandler([this](const StandInRequest &r) {
+    m_service.setHandler([this](const StandInServer::Request &r) {
       if (r.path == "/api/server/node/tree") return StandInServer::json(catalogue());
       if (r.path == "/api/server/node/config") return StandInServer::json(m_configReply);
       if (r.path == "/api/poll/event") {
@@ -88,7 +88,7 @@ class TstConnectionFlow : public QObject {
       }
       if (r.path == "/api/user/device/disconnect") m_log << QStringLiteral("disconnect-report");
       if (r.path == "/api/user/device/connect") m_log << QStringLiteral("connect-report");
-      return StandInReply{};
+      return StandInServer::Reply{};
     });
     ApiState::setActiveApi(m_service.base());
     QCoro::waitFor(

@@ -34,8 +34,8 @@ class TstNodeStore : public QObject {
  private slots:
   void initTestCase() {
     wireApplication();
-    QVERIFY(m_service.listen());
-    m_service.setHandler([this](const StandInRequest &r) {
+    QVERIFY(m_service.isListening());
+    m_service.setHandler([this](const StandInServer::Request &r) {
       if (r.path == "/api/server/node/tree") {
         if (m_catalogueFails) return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
         // Node 11 sits in two groups; node 12 only in the second. Ports are closed: speeds are 0.
@@ -49,7 +49,7 @@ class TstNodeStore : public QObject {
       }
       if (r.path == "/api/ip_info")
         return StandInServer::json("{\"code\":200,\"data\":{\"country\":\"JP\",\"ip\":\"1.2.3.4\"}}");
-      return StandInReply{};
+      return StandInServer::Reply{};
     });
     ApiState::setActiveApi(m_service.base());
     NodeProvider::setCountryFile(QStringLiteral(BREVANE_FIXTURES "/country.json"));

@@ -34,8 +34,8 @@ class TstSessionStore : public QObject {
  private slots:
   void initTestCase() {
     wireApplication();
-    QVERIFY(m_service.listen());
-    m_service.setHandler([this](const StandInRequest &r) {
+    QVERIFY(m_service.isListening());
+    m_service.setHandler([this](const StandInServer::Request &r) {
       if (r.path == "/api/user") {
         if (m_userStatus != 200)
           return StandInServer::json("{\"code\":401,\"msg\":\"请登录\"}", m_userStatus);
@@ -59,7 +59,7 @@ class TstSessionStore : public QObject {
       if (r.path == "/api/auto_login") {
         return StandInServer::json("{\"code\":200,\"msg\":\"\",\"data\":{\"token\":\"device-token\"}}");
       }
-      return StandInReply{};
+      return StandInServer::Reply{};
     });
     ApiState::setActiveApi(m_service.base());
     UserInfoProvider::setTicketInterval(150);
@@ -86,7 +86,7 @@ class TstSessionStore : public QObject {
     QVERIFY(!store()->hasTicketNumberTimer());
     QCOMPARE(m_service.count("/api/auto_login"), 0);  // not on the desktop platform
     QCOMPARE(m_service.count("/api/user"), 1);
-    QCOMPARE(m_service.requestsTo("/api/user").at(0).headers.value("token"), QByteArray());
+    QCOMPARE(m_service.requestsTo("/api/user").at(0).header("token"), QByteArray());
     QCOMPARE(changed.size(), 0);  // init never notifies
   }
 
@@ -114,7 +114,7 @@ class TstSessionStore : public QObject {
     m_userStatus = 200;
     QCoro::waitFor(store()->reset(QStringLiteral("session-2")));
     QCOMPARE(token(), QStringLiteral("session-2"));
-    QCOMPARE(m_service.requestsTo("/api/user").last().headers.value("token"), QByteArray("session-2"));
+    QCOMPARE(m_service.requestsTo("/api/user").last().header("token"), QByteArray("session-2"));
   }
 
   void autoLogin_data() {

@@ -24,12 +24,14 @@ Sbox::Backend scriptedEngine() {
   return b;
 }
 
-QVariantMap ok(const QVariant &data) {
-  return {{QStringLiteral("code"), 200}, {QStringLiteral("msg"), QStringLiteral("ok")}, {QStringLiteral("data"), data}};
+StandInServer::Reply ok(const QVariant &data) {
+  return StandInServer::json(QVariantMap{
+      {QStringLiteral("code"), 200}, {QStringLiteral("msg"), QStringLiteral("ok")}, {QStringLiteral("data"), data}});
 }
 }  // namespace
 
 NodesTestSupport::NodesTestSupport(QObject *parent) : QObject(parent) {
+  m_service.fallback = StandInServer::json("{}", 404);  // every path without an answer
   QFile file(QStringLiteral(NODES_FIXTURE_DIR "/catalogue.json"));
   file.open(QIODevice::ReadOnly);
   m_fixture = QJsonDocument::fromJson(file.readAll()).toVariant().toMap();
@@ -45,7 +47,7 @@ NodesTestSupport::NodesTestSupport(QObject *parent) : QObject(parent) {
       QVariantList nodes = country.value(QStringLiteral("nodes")).toList();
       for (QVariant &n : nodes) {
         QVariantMap node = n.toMap();
-        node.insert(QStringLiteral("port"), QString::number(m_service.serverPort()));
+        node.insert(QStringLiteral("port"), QString::number(m_service.port()));
         n = node;
       }
       country.insert(QStringLiteral("nodes"), nodes);
@@ -68,9 +70,12 @@ void NodesTestSupport::reset(bool groups) {
   UserInfoProvider::instance()->resetForTests();
   for (const char *key : {"node", "collectNode", "globalAgent", "globalAgentTip", "country", "connectNodeId"})
     Preferences::instance().remove(QString::fromLatin1(key));
-  m_service.paths.clear();
+  m_service.clearRequests();
   m_service.answer("/api/server/node/tree", ok(m_fixture.value(QStringLiteral("tree"))));
-  m_service.answer("/api/server/node/group", groups ? ok(m_fixture.value(QStringLiteral("groups"))) : QVariantMap());
+  if (groups)
+    m_service.answer("/api/server/node/group", ok(m_fixture.value(QStringLiteral("groups"))));
+  else
+    m_service.forget("/api/server/node/group");
   setRegion(QStringLiteral("JP"));
   [](NodesTestSupport *self) -> QCoro::Task<void> {
     NodeProvider *np = NodeProvider::instance();
@@ -146,7 +151,7 @@ bool NodesTestSupport::prefBool(const QString &key) const { return Preferences::
 
 bool NodesTestSupport::hasPref(const QString &key) const { return Preferences::instance().contains(key); }
 
-int NodesTestSupport::requestsFor(const QString &path) const { return m_service.paths.count(path.toUtf8()); }
+int NodesTestSupport::requestsFor(const QString &path) const { return m_service.count(path); }
 
 QString NodesTestSupport::screenshotDir() const {
   const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");

@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QVariantMap>
 
-#include "fake_node_service.h"
+#include "stand_in_server.h"
 
 // What the node screen tests drive from outside QML: the loopback service with the seeded catalogue, the
 // signed-in user, the region, the speed table, a running connection on a scripted engine, and window grabs.
@@ -36,6 +36,6 @@ class NodesTestSupport : public QObject {
   void done();
 
  private:
-  FakeNodeService m_service;
+  StandInServer m_service;
   QVariantMap m_fixture;
 };

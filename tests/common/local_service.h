@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+// The real brevane-service on a free loopback port with a temporary data folder, and its admin command
+// line: e-mail codes, the request log, queued events. It ends with the test (BREVANE_EXIT_WITH_PARENT, set
+// by run_isolated.sh). QML tests reach it as a context property.
+class LocalService : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString base READ base CONSTANT)
+
+ public:
+  explicit LocalService(QObject *parent = nullptr);
+  ~LocalService() override;
+
+  // The program: $BREVANE_SERVICE, else brevane-service in $BREVANE_BUILD_DIR.
+  static QString binary();
+
+  // Starts the service and makes it the client's active address. False (with *error) when it cannot.
+  bool start(QString *error = nullptr);
+  QString base() const { return m_base; }
+  // What the service wrote on its console so far.
+  QByteArray console();
+
+  // Runs `brevane-service admin <args>` on this service's data; gives its standard output.
+  Q_INVOKABLE QString admin(const QStringList &args) const;
+  // The newest code the service mailed to `email` ("" when none).
+  Q_INVOKABLE QString latestCode(const QString &email) const;
+  // "METHOD path" of every request the service answered so far, oldest first.
+  Q_INVOKABLE QStringList requests() const;
+  // How many requests to `path` the service answered so far.
+  Q_INVOKABLE int requestCount(const QString &method, const QString &path) const;
+  // Paths of the latest `count` requests, oldest first.
+  QStringList requestPaths(int count = 500) const;
+
+  // A fresh address for this service.
+  Q_INVOKABLE QString uniqueEmail(const QString &prefix);
+  // Registers an account through the service API (digital ID, code, registration; the client must point at
+  // this service); returns its record as {"digitalId", "email", "password"}.
+  Q_INVOKABLE QVariantMap createAccount(const QString &email, const QString &password);
+  // Registers an account as createAccount() does and signs it in; gives the token, "" when a step failed.
+  QString signUp(const QString &emailPrefix, const QString &password, QString *digitalId);
+
+ private:
+  QString runAdmin(const QStringList &args, int *exitCode) const;
+  // Each row of the request log split into its columns (time, method, path, status, code, ms).
+  QList<QStringList> requestRows(int count) const;
+  bool registerAccount(const QString &email, const QString &password, QString *digitalId);
+
+  QTemporaryDir m_data;
+  QProcess m_process;
+  QString m_base;
+  QByteArray m_console;
+  int m_emails = 0;
+};
