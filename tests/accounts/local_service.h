@@ -30,6 +30,12 @@ class LocalService : public QObject {
   // Registers an account through the service API (digital ID, code, registration); returns its record as
   // {"digitalId", "email", "password"}.
   Q_INVOKABLE QVariantMap createAccount(const QString &email, const QString &password);
+  // Runs one admin command on the service's data folder; returns its exit code.
+  Q_INVOKABLE int adminCommand(const QStringList &args) const {
+    int rc = -1;
+    admin(args, &rc);
+    return rc;
+  }
   // A fresh address for this run.
   Q_INVOKABLE QString uniqueEmail(const QString &prefix);
 
