@@ -115,6 +115,7 @@ Item {
             const i = otherIndex("Office PC")
             verify(i >= 0)
             const id = page.controller.others[i].id
+            find("otherDevices").positionViewAtIndex(i, ListView.Contain)
             const lists = Service.requestCount("GET", "/api/user/device")
             const deletes = Service.requestCount("DELETE", "/api/user/device")
             click("deviceUnbind_" + id)

@@ -30,7 +30,9 @@ Item {
 
         property var page: null
 
+        // Each case starts on a fresh account, so rewards and invitations start at zero.
         function init() {
+            who = null
             reset("share")
         }
         function cleanup() {
@@ -51,7 +53,7 @@ Item {
             const totals = Service.requestCount("GET", "/api/user_share/total")
             const p = openPage()
             tryVerify(() => Service.requestCount("GET", "/api/user_share/total") === totals + 1)
-            tryCompare(find("shareUserCount"), "text", "1")
+            tryVerify(() => find("shareUserCount").text === "1", 5000, "invitation shown")
             compare(find("shareRewardTime").text, "0")
 
             const claims = Service.requestCount("POST", "/api/user_share/receive")
@@ -61,7 +63,8 @@ Item {
             verify(p.controller.claiming)
             waitToast("领取成功")
             compare(Service.requestCount("POST", "/api/user_share/receive"), claims + 1)
-            tryCompare(find("shareRewardTime"), "text", "24")
+            // The totals cards are drawn anew with each change, so look the label up each time.
+            tryVerify(() => find("shareRewardTime").text === "24", 5000, "new reward hours shown")
             compare(Service.requestCount("GET", "/api/user_share/total"), totals + 2)
             compare(toasts.count, 1)
         }
@@ -95,8 +98,9 @@ Item {
 
         function test_missingRewardTimeShowsZero() {
             TestSupport.setActiveApi(TestSupport.standIn('{"code":200,"msg":"","data":{"user_count":5}}'))
-            openPage()
-            tryCompare(find("shareUserCount"), "text", "5")
+            const p = openPage()
+            tryCompare(p.controller, "userCount", 5)
+            compare(find("shareUserCount").text, "5")
             compare(find("shareRewardTime").text, "0")
         }
 
