@@ -20,7 +20,13 @@ QString AdminCommand::usage() {
       "  publish-release <version_id> <version_no> <optional|forced> [notes]\n"
       "  answer-ticket <ticket_id> <text>          answer a ticket as support\n"
       "  mark-paid <order_no>                      mark an order paid and extend the membership\n"
-      "  requests [count]                          the latest requests received (method, path, status)\n");
+      "  requests [count]                          the latest requests received (method, path, status)\n"
+      "  add-invite <digital_id> <hours>           count one more invitation with that reward pending\n"
+      "  add-device <digital_id> <device_id> <platform> <online 0|1> <model> [version]\n"
+      "                                            bind a device to an account\n"
+      "  clear-history <digital_id>                remove an account's connection history\n"
+      "  add-connection <digital_id> <days_ago> <down_bytes> <up_bytes> <seconds>\n"
+      "                                            add a finished connection (starting 10:00 that day)\n");
 }
 
 int AdminCommand::run(const QStringList &argsIn) {
@@ -137,6 +143,73 @@ int AdminCommand::run(const QStringList &argsIn) {
         return 1;
       }
       out << "paid " << args[0] << Qt::endl;
+      return 0;
+    }
+    const auto userId = [&](const QString &digitalId) {
+      return db.scalar(QStringLiteral("SELECT id FROM users WHERE digital_id = ?"), {digitalId});
+    };
+    if (cmd == QLatin1String("add-invite") && need(2)) {
+      bool ok = false;
+      const int hours = args[1].toInt(&ok);
+      if (!ok || hours < 0) {
+        err << usage();
+        return 2;
+      }
+      if (db.changes(QStringLiteral("UPDATE users SET invite_count = invite_count + 1,"
+                                    " reward_pending_hours = reward_pending_hours + ? WHERE digital_id = ?"),
+                     {hours, args[0]}) == 0) {
+        err << "no account " << args[0] << Qt::endl;
+        return 1;
+      }
+      out << "ok" << Qt::endl;
+      return 0;
+    }
+    if (cmd == QLatin1String("add-device") && need(5)) {
+      const QVariant user = userId(args[0]);
+      if (!user.isValid() || args[1].trimmed().isEmpty()) {
+        err << "no account " << args[0] << Qt::endl;
+        return 1;
+      }
+      db.exec(QStringLiteral("INSERT INTO devices(user_id, device_id, platform, model, version, online, last_seen)"
+                             " VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user_id, device_id) DO UPDATE SET"
+                             " platform = excluded.platform, model = excluded.model, version = excluded.version,"
+                             " online = excluded.online"),
+              {user, args[1].trimmed(), args[2], args[4], args.value(5), args[3] == QLatin1String("1") ? 1 : 0,
+               QDateTime::currentSecsSinceEpoch()});
+      out << "ok" << Qt::endl;
+      return 0;
+    }
+    if (cmd == QLatin1String("clear-history") && need(1)) {
+      const QVariant user = userId(args[0]);
+      if (!user.isValid()) {
+        err << "no account " << args[0] << Qt::endl;
+        return 1;
+      }
+      db.exec(QStringLiteral("DELETE FROM connections WHERE user_id = ?"), {user});
+      out << "ok" << Qt::endl;
+      return 0;
+    }
+    if (cmd == QLatin1String("add-connection") && need(5)) {
+      const QVariant user = userId(args[0]);
+      bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+      const int daysAgo = args[1].toInt(&ok1);
+      const qint64 down = args[2].toLongLong(&ok2), up = args[3].toLongLong(&ok3), secs = args[4].toLongLong(&ok4);
+      if (!user.isValid()) {
+        err << "no account " << args[0] << Qt::endl;
+        return 1;
+      }
+      if (!ok1 || !ok2 || !ok3 || !ok4 || daysAgo < 0 || down < 0 || up < 0 || secs < 0) {
+        err << usage();
+        return 2;
+      }
+      const qint64 start =
+          QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(10, 0)).toSecsSinceEpoch();
+      db.exec(QStringLiteral(
+                  "INSERT INTO connections(user_id, device_id, node_id, ip, start_at, end_at, up_bytes, down_bytes,"
+                  " country_zh, country_en, name_zh, name_en) VALUES(?, '', 1, '127.0.0.1', ?, ?, ?, ?,"
+                  " '日本', 'Japan', '东京 01', 'Tokyo 01')"),
+              {user, start, start + secs, up, down});
+      out << "ok" << Qt::endl;
       return 0;
     }
     if (cmd == QLatin1String("requests")) {

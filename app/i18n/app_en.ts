@@ -79,6 +79,113 @@
     </message>
 </context>
 <context>
+    <name>ConnLogModal</name>
+    <message>
+        <location filename="../qml/page/history/ConnLogModal.qml" line="10"/>
+        <source>连接记录</source>
+        <translation>Connection History</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnLogModal.qml" line="35"/>
+        <source>暂无数据</source>
+        <translation>No data</translation>
+    </message>
+</context>
+<context>
+    <name>ConnReportModal</name>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="10"/>
+        <source>连接报告</source>
+        <translation>Connection Report</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="35"/>
+        <source>位置</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="36"/>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="37"/>
+        <source>开始时间</source>
+        <translation>Start Time</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="38"/>
+        <source>结束时间</source>
+        <translation>End Time</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="39"/>
+        <source>连接时长</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/ConnReportModal.qml" line="40"/>
+        <source>使用数据</source>
+        <translation>Data Used</translation>
+    </message>
+</context>
+<context>
+    <name>Device</name>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="30"/>
+        <source>本机</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="52"/>
+        <source>其他设备</source>
+        <translation>Other devices</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="65"/>
+        <source>最大连接设备数：</source>
+        <translation>Maximum Connection: </translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="91"/>
+        <source>Link 保护您的设备，建议全部开启。</source>
+        <translation>Link protects your devices, it is recommended to enable them all.</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="145"/>
+        <source>确认解绑这个设备？</source>
+        <translation>Are you sure to unbind this device?</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="155"/>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/Device.qml" line="161"/>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCard</name>
+    <message>
+        <location filename="../qml/page/device/DeviceCard.qml" line="65"/>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/DeviceCard.qml" line="65"/>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/device/DeviceCard.qml" line="92"/>
+        <source>解绑</source>
+        <translation>Unbind</translation>
+    </message>
+</context>
+<context>
     <name>ForgetModal</name>
     <message>
         <location filename="../qml/page/pc_modals/account/ForgetModal.qml" line="9"/>
@@ -99,6 +206,29 @@
         <location filename="../qml/page/pc_modals/account/ForgetModal.qml" line="50"/>
         <source>发送验证码</source>
         <translation>Send captcha</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryTable</name>
+    <message>
+        <location filename="../qml/page/history/HistoryTable.qml" line="29"/>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/HistoryTable.qml" line="29"/>
+        <source>位置</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/HistoryTable.qml" line="29"/>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/HistoryTable.qml" line="29"/>
+        <source>上传</source>
+        <translation>Upload</translation>
     </message>
 </context>
 <context>
@@ -285,6 +415,80 @@
     </message>
 </context>
 <context>
+    <name>ShareController</name>
+    <message>
+        <location filename="../src/ui/share/share_controller.cpp" line="50"/>
+        <source>分享链接已复制</source>
+        <translation>The sharing link has been copied</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/share/share_controller.cpp" line="66"/>
+        <source>领取成功</source>
+        <translation>Receive successfully</translation>
+    </message>
+</context>
+<context>
+    <name>SharePC</name>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="57"/>
+        <source>奖励规则</source>
+        <translation>Reward rules</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="88"/>
+        <source>邀请您的朋友成为VIP,您和您的朋友都将获得VIP会员身份作为奖励</source>
+        <translation>Invite your friend to become VIP, and both you and your friend will receive VIP membership as a reward</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="102"/>
+        <source>邀请成功人数(人)</source>
+        <translation>Successful invites</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="103"/>
+        <source>获得奖励时长(小时)</source>
+        <translation>Received rewards</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="144"/>
+        <source>您的专属邀请码：</source>
+        <translation>Your exclusive invitation code:</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="171"/>
+        <source>复制邀请码</source>
+        <translation>Copy the invitation code</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="186"/>
+        <source>链接分享</source>
+        <translation>Share link</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/SharePC.qml" line="192"/>
+        <source>领取奖励</source>
+        <translation>Receive a reward</translation>
+    </message>
+</context>
+<context>
+    <name>ShareRules</name>
+    <message>
+        <location filename="../qml/page/share/ShareRules.qml" line="70"/>
+        <source>奖励规则</source>
+        <translation>Reward rules</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/ShareRules.qml" line="103"/>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/share/ShareRules.qml" line="116"/>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>SucceedModal</name>
     <message>
         <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="42"/>
@@ -348,6 +552,29 @@
         <location filename="../qml/page/pc_modals/account/SwitchAccountModal.qml" line="161"/>
         <source>添加账号</source>
         <translation>Add Account</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficModal</name>
+    <message>
+        <location filename="../qml/page/history/TrafficModal.qml" line="10"/>
+        <source>流量统计</source>
+        <translation>Traffic statistics</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/TrafficModal.qml" line="48"/>
+        <source>已用流量</source>
+        <translation>Used traffic</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/TrafficModal.qml" line="60"/>
+        <source>总流量</source>
+        <translation>Total traffic</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/history/TrafficModal.qml" line="69"/>
+        <source>下次流量重置日期: </source>
+        <translation>Next data reset date: </translation>
     </message>
 </context>
 <context>

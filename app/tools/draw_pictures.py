@@ -123,6 +123,40 @@ for level in range(5):
         f'fill="{colour if i < level else "#E4E0EE"}"/>' for i in range(4))
     ICONS[f"svg_phone/signal_{level}.svg"] = svg(22, 20, bars)
 
+# devices by platform: a Mac computer, a PC, a phone (64 square, tinted plate)
+def device(body):
+    return svg(64, 64, f'<rect width="64" height="64" rx="16" fill="{PL}"/>'
+                       f'<g stroke="{P}" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round">{body}</g>')
+
+
+ICONS["svg_pc/device_mac.svg"] = device('<rect x="14" y="18" width="36" height="23" rx="3" fill="#fff"/>'
+                                        '<path d="M10 46h44l-3 3H13z" fill="#fff"/><path d="M29 44h6"/>')
+ICONS["svg_pc/device_pc.svg"] = device('<rect x="13" y="16" width="38" height="25" rx="3" fill="#fff"/>'
+                                       '<path d="M32 41v7M24 48h16"/>')
+ICONS["svg_pc/device_phone.svg"] = device('<rect x="22" y="12" width="20" height="40" rx="4" fill="#fff"/>'
+                                          '<path d="M29 46h6"/>')
+ICONS["svg_phone/copy.svg"] = icon('<rect x="8" y="8" width="12" height="12" rx="2" fill="' + PL + '"/>'
+                                   '<path d="M16 8V6a2 2 0 0 0-2-2H6a2 2 0 0 0-2 2v8a2 2 0 0 0 2 2h2"/>')
+
+# the share page's illustration: two people linked, a gift between them
+SHARE = svg(520, 150, '<defs><linearGradient id="s" x1="0" y1="0" x2="1" y2="1"><stop offset="0" '
+            'stop-color="#F1EAFF"/><stop offset="1" stop-color="#FDFBFF"/></linearGradient>'
+            '<linearGradient id="b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#A47FFF"/>'
+            f'<stop offset="1" stop-color="{PD}"/></linearGradient></defs>'
+            '<rect width="520" height="150" rx="20" fill="url(#s)"/>'
+            '<circle cx="470" cy="24" r="60" fill="#fff" fill-opacity=".5"/>'
+            '<circle cx="40" cy="140" r="50" fill="#fff" fill-opacity=".5"/>'
+            '<path d="M170 78 C220 40 300 40 350 78" stroke="#C9B6FF" stroke-width="4" stroke-dasharray="2 10" '
+            'stroke-linecap="round"/>'
+            '<circle cx="140" cy="66" r="20" fill="url(#b)"/><path d="M108 122a32 28 0 0 1 64 0z" fill="url(#b)"/>'
+            '<circle cx="380" cy="66" r="20" fill="#C9B6FF"/><path d="M348 122a32 28 0 0 1 64 0z" fill="#C9B6FF"/>'
+            '<rect x="236" y="70" width="48" height="40" rx="6" fill="#FFC53D"/>'
+            '<rect x="230" y="60" width="60" height="14" rx="4" fill="#FFB020"/>'
+            '<path d="M260 60v50" stroke="#fff" stroke-width="6"/>'
+            '<path d="M260 60c-8-14-22-14-20-4 2 6 12 5 20 4zM260 60c8-14 22-14 20-4-2 6-12 5-20 4z" '
+            'fill="none" stroke="#FFB020" stroke-width="4"/>')
+ICONS["svg_pc/share_banner.svg"] = SHARE
+
 TRAFFIC = svg(383, 400, '<defs><linearGradient id="t" x1="0" y1="0" x2="0" y2="1"><stop offset="0" '
               'stop-color="#EDE5FF"/><stop offset=".55" stop-color="#F8F5FF"/><stop offset="1" stop-color="#fff"/>'
               '</linearGradient><linearGradient id="r" x1="0" y1="0" x2="1" y2="1"><stop offset="0" '

@@ -29,6 +29,22 @@ class LocalService : public QObject {
 
   // Runs `brevane-service admin <args>` on this service's data; gives its standard output.
   Q_INVOKABLE QString admin(const QStringList &args) const;
+  // Runs one admin command; gives its exit code.
+  Q_INVOKABLE int adminCommand(const QStringList &args) const {
+    int rc = -1;
+    runAdmin(args, &rc);
+    return rc;
+  }
+  // Membership level (0..3) of an account for `days`; the plans on sale (a JSON array); an order paid.
+  Q_INVOKABLE bool setMembership(const QString &digitalId, int level, int days = 30) const {
+    return adminCommand({QStringLiteral("set-membership"), digitalId, QString::number(level), QString::number(days)}) == 0;
+  }
+  Q_INVOKABLE bool setPlans(const QString &plansJson) const {
+    return adminCommand({QStringLiteral("set-plans"), plansJson}) == 0;
+  }
+  Q_INVOKABLE bool markPaid(const QString &orderNo) const {
+    return adminCommand({QStringLiteral("mark-paid"), orderNo}) == 0;
+  }
   // The newest code the service mailed to `email` ("" when none).
   Q_INVOKABLE QString latestCode(const QString &email) const;
   // "METHOD path" of every request the service answered so far, oldest first.

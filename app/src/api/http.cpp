@@ -117,6 +117,8 @@ QNetworkAccessManager &Http::client() {
   return *manager;
 }
 
+QString Http::deviceId() { return deviceFields(Envs::platform()).deviceId; }
+
 QCoro::Task<HeaderList> Http::getHeaders(QString encryption) {
   const QString token = co_await CredentialStore::instance().read(QStringLiteral("token"));
   const QString lang = Preferences::instance().getString(QStringLiteral("lang"));

@@ -82,6 +82,9 @@ class Http {
 
   // The request header set, in order; `encryption` "true" adds "Encryption: Yes".
   static QCoro::Task<HeaderList> getHeaders(QString encryption);
+  // The identifier this client sends in its "deviceId" header on this platform ("" when the system reports
+  // none); the device list finds "this device" by it.
+  static QString deviceId();
   // Removes the stored session token, when there is one.
   static QCoro::Task<void> delToken();
 

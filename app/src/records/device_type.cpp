@@ -1,0 +1,3 @@
+#include "records/device_type.h"
+
+BREVANE_RECORD(DeviceType)

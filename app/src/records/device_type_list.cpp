@@ -1,0 +1,3 @@
+#include "records/device_type_list.h"
+
+BREVANE_RECORD(DeviceTypeList)

@@ -1,0 +1,3 @@
+#include "records/share_link_type.h"
+
+BREVANE_RECORD(ShareLinkType)

@@ -1,0 +1,3 @@
+#include "records/share_role_type.h"
+
+BREVANE_RECORD(ShareRoleType)

@@ -1,0 +1,3 @@
+#include "records/user_share_total.h"
+
+BREVANE_RECORD(UserShareTotal)

@@ -1,0 +1,119 @@
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QFile>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+#include <memory>
+
+#include "api/api_state.h"
+#include "api/http.h"
+#include "api/user/login_api.h"
+#include "local_service.h"
+#include "platform/device_info.h"
+#include "platform/preferences.h"
+#include "records/config_type.h"
+#include "stand_in_server.h"
+#include "store/app_config.h"
+#include "ui/bindings/store_bindings.h"
+#include "ui/wiring.h"
+#include "utils/login_succ.h"
+
+// What the share, history and device screen tests need from outside QML: signing in directly, this
+// machine's identifier, the configured device maximum, a stand-in service for answers the real one never
+// gives, and window grabs.
+class TestSupport : public QObject {
+  Q_OBJECT
+
+ public:
+  // This machine as the tests see it: a fixed system GUID, so "this device" is known.
+  static constexpr const char *kMachineId = "share-test-machine-0001";
+
+  TestSupport() {
+    QDir(m_root.path()).mkpath(QStringLiteral("etc"));
+    QFile f(m_root.path() + QStringLiteral("/etc/machine-id"));
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(kMachineId) + '\n');
+    f.close();
+    DeviceInfo::setRootForTesting(m_root.path());
+  }
+
+  Q_INVOKABLE QString deviceId() const { return Http::deviceId(); }
+  Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
+  Q_INVOKABLE void setClipboard(const QString &text) const { QGuiApplication::clipboard()->setText(text); }
+  Q_INVOKABLE void setActiveApi(const QString &base) { ApiState::setActiveApi(base); }
+
+  Q_INVOKABLE bool signIn(const QString &account, const QString &password) {
+    const Model<LoginType> answer = QCoro::waitFor(LoginApi::login(account, password));
+    if (!answer.ok()) return false;
+    QCoro::waitFor(loginSuccInit(answer.data.token));
+    return true;
+  }
+
+  Q_INVOKABLE void setMaxDevices(int max) {
+    if (max < 0) {
+      AppConfig::instance()->clear();
+      return;
+    }
+    ConfigType config = AppConfig::instance()->config();
+    config.maxDeviceNum = max;
+    AppConfig::instance()->set(config);
+  }
+
+  // A stand-in service answering every request with `json` as plain text (HTTP 200); returns its address.
+  Q_INVOKABLE QString standIn(const QString &json) {
+    m_standIn = std::make_unique<StandInServer>();
+    m_standIn->response.body = json.toUtf8();
+    m_standIn->response.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    return m_standIn->base();
+  }
+
+  Q_INVOKABLE QString screenshotDir() const {
+    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) +
+                        QStringLiteral("/screenshots/share");
+    QDir().mkpath(dir);
+    return dir;
+  }
+  Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
+    if (!item || !item->window()) return false;
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+  // The colour drawn at a window point, as "#rrggbb".
+  Q_INVOKABLE QString pixel(QQuickItem *item, int x, int y) const {
+    if (!item || !item->window()) return {};
+    return item->window()->grabWindow().pixelColor(x, y).name();
+  }
+
+ private:
+  QTemporaryDir m_root;
+  std::unique_ptr<StandInServer> m_standIn;
+};
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void applicationAvailable() {
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
+    m_support = std::make_unique<TestSupport>();
+    QString error;
+    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+  }
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QmlBindings::followLanguage(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), m_support.get());
+    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
+  }
+
+ private:
+  std::unique_ptr<TestSupport> m_support;
+  LocalService m_service;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(brevane_share, Setup)
+
+#include "share_setup.moc"
