@@ -101,3 +101,21 @@ QVariantMap LocalService::createAccount(const QString &email, const QString &pas
   return {{QStringLiteral("digitalId"), digitalId}, {QStringLiteral("email"), email},
           {QStringLiteral("password"), password}};
 }
+
+bool LocalService::setMembership(const QString &digitalId, int level, int days) const {
+  int rc = 1;
+  admin({QStringLiteral("set-membership"), digitalId, QString::number(level), QString::number(days)}, &rc);
+  return rc == 0;
+}
+
+bool LocalService::setPlans(const QString &plansJson) const {
+  int rc = 1;
+  admin({QStringLiteral("set-plans"), plansJson}, &rc);
+  return rc == 0;
+}
+
+bool LocalService::markPaid(const QString &orderNo) const {
+  int rc = 1;
+  admin({QStringLiteral("mark-paid"), orderNo}, &rc);
+  return rc == 0;
+}

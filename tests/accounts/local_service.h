@@ -30,6 +30,10 @@ class LocalService : public QObject {
   // Registers an account through the service API (digital ID, code, registration); returns its record as
   // {"digitalId", "email", "password"}.
   Q_INVOKABLE QVariantMap createAccount(const QString &email, const QString &password);
+  // Membership level (0..3) of an account for `days`; the plans on sale (a JSON array); an order paid.
+  Q_INVOKABLE bool setMembership(const QString &digitalId, int level, int days = 30) const;
+  Q_INVOKABLE bool setPlans(const QString &plansJson) const;
+  Q_INVOKABLE bool markPaid(const QString &orderNo) const;
   // A fresh address for this run.
   Q_INVOKABLE QString uniqueEmail(const QString &prefix);
 
