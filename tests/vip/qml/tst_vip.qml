@@ -36,7 +36,15 @@ Item {
                 return findIn(item.contentItem, name)
             return null
         }
-        function find(name) { return findIn(Overlay.overlay, name) || findIn(pageLoader.item, name) }
+        // Open dialogs first, newest first: a dialog closed by an earlier test may linger for a frame.
+        function find(name) {
+            for (let i = host.frames.length - 1; i >= 0; --i) {
+                const found = findIn(host.frames[i].contentItem, name)
+                if (found)
+                    return found
+            }
+            return findIn(pageLoader.item, name) || findIn(Overlay.overlay, name)
+        }
         function waitFor(name) {
             tryVerify(() => find(name) !== null && find(name).visible, 8000, name + " is shown")
             return find(name)
@@ -86,7 +94,7 @@ Item {
         function openPlans() {
             verify(PcModals.vipModal())
             const dialog = waitFor("vipModal")
-            tryVerify(() => dialog.pay.controller.plans.length > 0 || dialog.pay.controller.hasVip === false, 5000)
+            tryVerify(() => dialog.pay.controller.plans.length > 0, 5000, "plans loaded")
             wait(100)
             return dialog
         }
@@ -95,6 +103,9 @@ Item {
             click("vipSubmit")
             const panel = waitFor("paymentMethodModal")
             tryVerify(() => panel.popup.controller.channels.length === 2, 5000, "channels loaded")
+            // The rows are placed on the next polish.
+            tryVerify(() => find("payChannel1") !== null && find("payChannel1").y > 0, 5000, "rows placed")
+            wait(50)
             return panel
         }
 
@@ -319,6 +330,7 @@ Item {
             VipSupport.signInNew(0)
             for (let i = 0; i < 25; ++i)
                 verify(VipSupport.createOrder(1 + (i % 8), 1))
+            const before = Service.requestCount("GET", "/api/payment/order/list")
             pageLoader.source = "qrc:/qt/qml/Brevane/page/order/Order.qml"
             const page = pageLoader.item
             const list = page.list
@@ -337,7 +349,7 @@ Item {
             tryVerify(() => list.pager.ended, 5000)
             list.contentY = list.maxExtent()
             wait(300)
-            compare(Service.requestCount("GET", "/api/payment/order/list"), 3)
+            compare(Service.requestCount("GET", "/api/payment/order/list"), before + 3)
             LocaleProvider.setLocale("en")
             list.contentY = 0
             wait(100)

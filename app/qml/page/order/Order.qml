@@ -53,7 +53,7 @@ Rectangle {
             id: row
             required property var modelData
             required property int index
-            readonly property var stateText: ctl.showOrderState(modelData.state)
+            readonly property var stateText: (LocaleProvider.locale, ctl.showOrderState(modelData.state))
             objectName: "orderRow" + index
             width: list.innerWidth
             height: 96
@@ -80,7 +80,7 @@ Rectangle {
                 Row {
                     Label {
                         objectName: "orderTitle"
-                        text: ctl.title(row.modelData.type, row.modelData.cycle)
+                        text: (LocaleProvider.locale, ctl.title(row.modelData.type, row.modelData.cycle))
                         color: Theme.color("text")
                         font.pixelSize: 16
                         font.bold: true

@@ -118,7 +118,7 @@ ColumnLayout {
                         spacing: 8
                         Label {
                             objectName: "vipPlanCycle"
-                            text: UiHelpers.showTextCycle(card.modelData.cycle)
+                            text: (LocaleProvider.locale, UiHelpers.showTextCycle(card.modelData.cycle))
                             font.pixelSize: 16
                             font.bold: card.index === 0
                             color: Theme.color("text")
@@ -162,7 +162,7 @@ ColumnLayout {
                     Label {
                         objectName: "vipPlanDiscount"
                         visible: card.index !== 0
-                        text: ctl.discountText(card.modelData.originalPrice, card.modelData.discountPrice)
+                        text: (LocaleProvider.locale, ctl.discountText(card.modelData.originalPrice, card.modelData.discountPrice))
                         color: Theme.color("textSecondary")
                         opacity: 0.7
                         font.pixelSize: 12
@@ -198,7 +198,7 @@ ColumnLayout {
         visible: ctl.plans.length > 0
         Layout.fillWidth: true
         Layout.topMargin: 4
-        text: ctl.buttonText
+        text: (LocaleProvider.locale, ctl.buttonText)
         enabled: !ctl.busy
         onClicked: ctl.submit()
     }
