@@ -50,7 +50,11 @@ Popup {
 
     background: Rectangle { radius: 20; color: Theme.color("background") }
 
-    contentItem: ColumnLayout {
+    contentItem: Item {
+      implicitHeight: body.implicitHeight
+      ColumnLayout {
+        id: body
+        width: parent.width
         spacing: 14
         Item { Layout.preferredHeight: 14 }
         RowLayout {
@@ -96,16 +100,17 @@ Popup {
             spacing: 16
         }
         Item { Layout.preferredHeight: 12 }
-    }
+      }
 
-    DFIconButton {
+      DFIconButton {
         objectName: "popupClose"
-        parent: popup.contentItem
-        x: popup.width - width - 14
+        anchors.right: parent.right
+        anchors.rightMargin: 14
         y: 14
         iconSource: "qrc:/assets/svg_pc/x.svg"
         iconSize: 18
         accessibleName: qsTr("关闭")
         onClicked: popup.closeClicked()
+      }
     }
 }

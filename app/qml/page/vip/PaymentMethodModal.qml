@@ -25,6 +25,12 @@ Item {
         title: qsTr("付款方式")
     }
 
+    Connections {
+        target: dialog.modal
+        ignoreUnknownSignals: true
+        function onAboutToHide() { popup.controller.panelClosed() }
+    }
+
     PayPopup {
         id: popup
         x: 40

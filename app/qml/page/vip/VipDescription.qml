@@ -119,7 +119,8 @@ Flickable {
                     onClicked: ctl.toggle(panel.modelData.id)
                     contentItem: Item {
                         Label {
-                            x: 6
+                            anchors.left: parent.left
+                            anchors.leftMargin: 6
                             anchors.right: arrow.left
                             anchors.verticalCenter: parent.verticalCenter
                             text: panel.modelData.title

@@ -62,7 +62,7 @@ QCoro::Task<void> PayPopupController::payTask() {
   setLoading(true);
   QPointer<PayPopupController> self(this);
   const auto model = co_await PayVipApi::payCard(m_selectedChannelId, m_checkVipId);
-  if (!self) co_return;
+  if (!self || self->m_closed) co_return;
   setLoading(false);
   if (model.code != 200 || model.data.payPageUrl.isEmpty()) {
     UiPort::instance()->toast(errorText(model.msg));
@@ -76,7 +76,7 @@ QCoro::Task<void> PayPopupController::payTask() {
   pause.setSingleShot(true);
   pause.start(std::chrono::duration_cast<std::chrono::milliseconds>(kConfirmDelay));
   co_await pause;
-  if (self) emit confirmRequested();
+  if (self && !self->m_closed) emit confirmRequested();
 }
 
 void PayPopupController::openPayPage() {
@@ -101,11 +101,11 @@ QCoro::Task<void> PayPopupController::orderStateTask() {
   QPointer<PayPopupController> self(this);
   const QString orderId = m_orderId;
   const auto model = co_await VipPayStateApi::get(orderId);
-  if (!self) co_return;
+  if (!self || self->m_closed) co_return;
   setChecking(false);
   if (model.code == 200 && model.data.state == 2) {
     co_await UserInfoProvider::instance()->reset();
-    if (self) emit successRequested(m_vipType);
+    if (self && !self->m_closed) emit successRequested(m_vipType);
     co_return;
   }
   UiPort::instance()->toast(tr("支付失败"));

@@ -44,6 +44,9 @@ class PayPopupController : public QObject {
   Q_INVOKABLE void openPayPage();
   // "已完成" or the confirmation's close icon.
   Q_INVOKABLE void getOrderState();
+  // The panel's dialog is closing: answers that arrive from now on are dropped, as after its deletion (a
+  // closing dialog lives on for its exit animation).
+  Q_INVOKABLE void panelClosed() { m_closed = true; }
   // The success popup's button: every dialog closes and the home page shows.
   Q_INVOKABLE void finish();
 
@@ -86,6 +89,7 @@ class PayPopupController : public QObject {
   int m_selectedChannelId = -1;
   bool m_loading = false;
   bool m_checking = false;
+  bool m_closed = false;
   QString m_orderId;
   QUrl m_payPageUrl;
 };
