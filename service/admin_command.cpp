@@ -1,6 +1,9 @@
 #include "admin_command.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include "content_routes.h"
@@ -19,6 +22,7 @@ QString AdminCommand::usage() {
       "days\n"
       "  publish-release <version_id> <version_no> <optional|forced> [notes]\n"
       "  answer-ticket <ticket_id> <text>          answer a ticket as support\n"
+      "  set-plans <json array>                    replace the membership plans on sale\n"
       "  mark-paid <order_no>                      mark an order paid and extend the membership\n"
       "  requests [count]                          the latest requests received (method, path, status)\n"
       "  add-invite <digital_id> <hours>           count one more invitation with that reward pending\n"
@@ -135,6 +139,25 @@ int AdminCommand::run(const QStringList &argsIn) {
         return 1;
       }
       out << "answered ticket " << id << Qt::endl;
+      return 0;
+    }
+    if (cmd == QLatin1String("set-plans") && need(1)) {
+      const QJsonDocument doc = QJsonDocument::fromJson(args[0].toUtf8());
+      if (!doc.isArray()) {
+        err << usage();
+        return 2;
+      }
+      db.transaction();
+      db.exec(QStringLiteral("DELETE FROM content WHERE kind = 'plans'"), {});
+      int sort = 0;
+      for (const QJsonValue &v : doc.array()) {
+        const QJsonObject plan = v.toObject();
+        db.exec(QStringLiteral("INSERT INTO content(kind, item_id, sort, body) VALUES('plans', ?, ?, ?)"),
+                {plan.value("id").toInteger(), sort++,
+                 QString::fromUtf8(QJsonDocument(plan).toJson(QJsonDocument::Compact))});
+      }
+      db.commit();
+      out << "plans " << sort << Qt::endl;
       return 0;
     }
     if (cmd == QLatin1String("mark-paid") && need(1)) {

@@ -63,6 +63,13 @@
     </message>
 </context>
 <context>
+    <name>BlurredPopup</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>CheckMark</name>
     <message>
         <location filename="../qml/page/pc_modals/account/CheckMark.qml" line="12"/>
@@ -289,6 +296,13 @@
     </message>
 </context>
 <context>
+    <name>MemberServiceModal</name>
+    <message>
+        <source>会员服务协议</source>
+        <translation>Member Service Agreement</translation>
+    </message>
+</context>
+<context>
     <name>ModalWrapper</name>
     <message>
         <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="65"/>
@@ -299,6 +313,114 @@
         <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="94"/>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Order</name>
+    <message>
+        <source>空记录</source>
+        <translation>Empty record</translation>
+    </message>
+    <message>
+        <source>订单号：</source>
+        <translation>Order ID: </translation>
+    </message>
+    <message>
+        <source>复制订单号</source>
+        <translation>Copy order ID</translation>
+    </message>
+    <message>
+        <source>购买时间：</source>
+        <translation>Purchase time: </translation>
+    </message>
+</context>
+<context>
+    <name>OrderController</name>
+    <message>
+        <source>(未支付)</source>
+        <translation>(Unpaid)</translation>
+    </message>
+    <message>
+        <source>(已支付)</source>
+        <translation>(Completed)</translation>
+    </message>
+    <message>
+        <source>(已取消)</source>
+        <translation>(Canceled)</translation>
+    </message>
+</context>
+<context>
+    <name>PayConfirmPopup</name>
+    <message>
+        <source>支付确认</source>
+        <translation>Payment confirmation</translation>
+    </message>
+    <message>
+        <source>如未完成支付，请点击下方去支付即可再次支付！</source>
+        <translation>If you have not completed the payment, please click below to pay to pay again!</translation>
+    </message>
+    <message>
+        <source>去支付</source>
+        <translation>Go to pay</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>Completed</translation>
+    </message>
+</context>
+<context>
+    <name>PayPopup</name>
+    <message>
+        <source>支付</source>
+        <translation>Payment</translation>
+    </message>
+    <message>
+        <source>加载中...</source>
+        <translation>Loading...</translation>
+    </message>
+</context>
+<context>
+    <name>PayPopupController</name>
+    <message>
+        <source>无法打开浏览器，支付地址已复制，请粘贴到浏览器中打开</source>
+        <translation>The browser could not be opened. The payment address has been copied; paste it into your browser.</translation>
+    </message>
+    <message>
+        <source>支付失败</source>
+        <translation>Payment failure</translation>
+    </message>
+    <message>
+        <source>您已成为</source>
+        <translation>You have become a </translation>
+    </message>
+    <message>
+        <source>尊享会员</source>
+        <translation> premium member.</translation>
+    </message>
+</context>
+<context>
+    <name>PaySuccessPopup</name>
+    <message>
+        <source>支付成功</source>
+        <translation>Successful purchase</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>PaymentMethodModal</name>
+    <message>
+        <source>付款方式</source>
+        <translation>Payment method</translation>
+    </message>
+</context>
+<context>
+    <name>PcModals</name>
+    <message>
+        <source>会员服务协议</source>
+        <translation>Member Service Agreement</translation>
     </message>
 </context>
 <context>
@@ -1366,6 +1488,125 @@
         <location filename="../src/ui/nodes/upgrade_dialog_controller.cpp" line="192"/>
         <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
         <translation>The current node requires SVIP to select and use</translation>
+    </message>
+</context>
+<context>
+    <name>VipDescription</name>
+    <message>
+        <source>会员特权对比</source>
+        <translation>Membership Privileges</translation>
+    </message>
+    <message>
+        <source>免费</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>VIP会员</source>
+        <translation>VIP</translation>
+    </message>
+    <message>
+        <source>SVIP尊享会员</source>
+        <translation>SVIP</translation>
+    </message>
+</context>
+<context>
+    <name>VipDescriptionModal</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>购买会员</source>
+        <translation>Subscription</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+</context>
+<context>
+    <name>VipModal</name>
+    <message>
+        <source>会员特权对比</source>
+        <translation>Membership Privileges</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>购买会员</source>
+        <translation>Subscription</translation>
+    </message>
+    <message>
+        <source>解锁所有位置</source>
+        <translation>Enable all locations</translation>
+    </message>
+    <message>
+        <source>更多设备</source>
+        <translation>More devices</translation>
+    </message>
+    <message>
+        <source>高速线路</source>
+        <translation>Express route</translation>
+    </message>
+    <message>
+        <source>免除广告</source>
+        <translation>Ad-Free</translation>
+    </message>
+    <message>
+        <source>更多流量</source>
+        <translation>More traffic</translation>
+    </message>
+</context>
+<context>
+    <name>VipPay</name>
+    <message>
+        <source>VIP会员</source>
+        <translation>VIP</translation>
+    </message>
+    <message>
+        <source>SVIP会员</source>
+        <translation>SVIP</translation>
+    </message>
+    <message>
+        <source>限时特惠</source>
+        <translation>Promotion</translation>
+    </message>
+    <message>
+        <source>限时</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>开通即表示阅读并同意</source>
+        <translation>Subscribing indicates that you have read and accepted the</translation>
+    </message>
+    <message>
+        <source>会员服务协议</source>
+        <translation>Member Service Agreement</translation>
+    </message>
+</context>
+<context>
+    <name>VipPayController</name>
+    <message>
+        <source>确认协议开通并支付</source>
+        <translation>Subscribe</translation>
+    </message>
+    <message>
+        <source>升级为SVIP</source>
+        <translation>Upgrade to SVIP</translation>
+    </message>
+    <message>
+        <source>确认续费并支付</source>
+        <translation>Confirm renewal</translation>
+    </message>
+    <message>
+        <source>已优惠</source>
+        <translation>Discounted</translation>
     </message>
 </context>
 </TS>

@@ -116,6 +116,46 @@ ICONS = {
                                         'l3.5 3.5"/>'),
 }
 
+# membership and orders
+GOLD = ('<defs><linearGradient id="au" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFE08A"/>'
+        '<stop offset="1" stop-color="#FFB547"/></linearGradient></defs>')
+ICONS.update({
+    "vip/crown.svg": svg(88, 88, GRAD.replace('id="g"', 'id="cg"') + GOLD +
+                         '<circle cx="44" cy="44" r="42" fill="url(#cg)"/>'
+                         '<circle cx="44" cy="44" r="42" stroke="#fff" stroke-opacity=".35" stroke-width="2"/>'
+                         '<path d="M22 33l12 10 10-17 10 17 12-10-5 23H27z" fill="url(#au)" stroke="#FFF6DB" '
+                         'stroke-width="1.6" stroke-linejoin="round"/>'
+                         '<rect x="27" y="59" width="34" height="5" rx="2.5" fill="url(#au)"/>'
+                         '<circle cx="22" cy="33" r="3" fill="#FFE08A"/><circle cx="44" cy="25" r="3" fill="#FFE08A"/>'
+                         '<circle cx="66" cy="33" r="3" fill="#FFE08A"/>'),
+    "vip/emblem_vip.svg": svg(24, 24, f'<circle cx="12" cy="12" r="11" fill="{P}"/>'
+                              '<path d="M6 9.5l3 2.4L12 7l3 4.9 3-2.4-1.4 6.6H7.4z" fill="#fff"/>'),
+    "vip/emblem_svip.svg": svg(24, 24, GOLD + '<circle cx="12" cy="12" r="11" fill="url(#au)"/>'
+                               '<path d="M6 9.5l3 2.4L12 7l3 4.9 3-2.4-1.4 6.6H7.4z" fill="#fff"/>'),
+    "vip/point_devices.svg": icon('<rect x="2.5" y="4" width="13" height="10" rx="1.5" fill="' + PL + '"/>'
+                                  '<rect x="15" y="8" width="6.5" height="12" rx="1.5" fill="#fff"/>'
+                                  '<path d="M6 18h6M9 14v4"/>'),
+    "vip/point_express.svg": icon('<path d="M13 2L5 13h6l-1 9 8-11h-6z" fill="' + PL + '"/>'),
+    "vip/point_adfree.svg": icon('<rect x="3" y="5" width="18" height="14" rx="2" fill="' + PL + '"/>'
+                                 '<path d="M4 20L20 4"/><path d="M8 14l2-5 2 5M9 12.5h2"/>'),
+    "vip/point_traffic.svg": icon('<circle cx="12" cy="12" r="9" fill="' + PL + '"/>'
+                                  '<path d="M9 7v10M9 17l-2.5-2.5M9 17l2.5-2.5M15 17V7M15 7l-2.5 2.5M15 7l2.5 2.5"/>'),
+    "vip/clock.svg": icon('<circle cx="12" cy="12" r="9" fill="' + PL + '"/><path d="M12 7v5l3 2"/>', "#F5455C"),
+    "vip/back_light.svg": icon('<path d="M15 5l-7 7 7 7"/>', "#FFFFFF"),
+    "vip/help_light.svg": icon('<circle cx="12" cy="12" r="9"/><path d="M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.6.3-1 .8-1 '
+                               '1.5V14"/><path d="M12 17.2v.1"/>', "#FFFFFF"),
+    "vip/radio_on.svg": svg(20, 20, f'<circle cx="10" cy="10" r="9" fill="{P}"/><circle cx="10" cy="10" r="4" '
+                            'fill="#fff"/>'),
+    "vip/radio_off.svg": svg(20, 20, '<circle cx="10" cy="10" r="8.6" stroke="#C9C4D9" stroke-width="1.6"/>'),
+    "order/copy.svg": icon('<rect x="8" y="8" width="12" height="12" rx="2" fill="' + PL + '"/>'
+                           '<path d="M16 8V5.5A1.5 1.5 0 0 0 14.5 4h-9A1.5 1.5 0 0 0 4 5.5v9A1.5 1.5 0 0 0 5.5 16H8"/>'),
+    "order/empty_order.svg": svg(160, 120, f'<rect x="40" y="14" width="80" height="96" rx="10" fill="{PL}" '
+                                 f'stroke="{P}" stroke-width="3"/><path d="M56 40h48M56 56h48M56 72h30" '
+                                 f'stroke="{P}" stroke-width="3" stroke-linecap="round"/>'
+                                 f'<circle cx="112" cy="92" r="16" fill="#fff" stroke="{P}" stroke-width="3"/>'
+                                 f'<path d="M106 92h12" stroke="{P}" stroke-width="3" stroke-linecap="round"/>'),
+})
+
 for level in range(5):
     colour = {4: "#21B573", 3: "#21B573", 2: "#FF9A1F", 1: "#F5455C", 0: "#C9C4D9"}[level]
     bars = "".join(

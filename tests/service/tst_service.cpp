@@ -812,6 +812,33 @@ class TestService : public QObject {
              404);
   }
 
+  // The plans on sale can be replaced from the command line (a tier without plans, a refused price).
+  void setPlansReplacesThePlansOnSale() {
+    int rc = -1;
+    admin({"set-plans", R"([{"id": 31, "type": 2, "cycle": "month", "original_price": 10, "discount_price": 15}])"},
+          &rc);
+    QCOMPARE(rc, 0);
+    const QJsonArray plans = call("GET", "/api/payment/vip_config", {}, {}).data().value("vip_configs").toArray();
+    QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans.first().toObject().value("id").toInt(), 31);
+    QCOMPARE(plans.first().toObject().value("discount_price").toInt(), 15);
+    admin({"set-plans", "not json"}, &rc);
+    QCOMPARE(rc, 2);
+    QCOMPARE(call("GET", "/api/payment/vip_config", {}, {}).data().value("vip_configs").toArray().size(), 1);
+    // Back to the seeded plans for the tests that follow.
+    const QString seeded =
+        R"([{"id":1,"type":1,"cycle":"week","original_price":5,"discount_price":3},)"
+        R"({"id":2,"type":1,"cycle":"month","original_price":12,"discount_price":9},)"
+        R"({"id":3,"type":1,"cycle":"quarter","original_price":33,"discount_price":24},)"
+        R"({"id":4,"type":1,"cycle":"year","original_price":120,"discount_price":79},)"
+        R"({"id":5,"type":2,"cycle":"week","original_price":8,"discount_price":5},)"
+        R"({"id":6,"type":2,"cycle":"month","original_price":20,"discount_price":15},)"
+        R"({"id":7,"type":2,"cycle":"quarter","original_price":55,"discount_price":40},)"
+        R"({"id":8,"type":2,"cycle":"year","original_price":200,"discount_price":129}])";
+    admin({"set-plans", seeded}, &rc);
+    QCOMPARE(rc, 0);
+  }
+
   void ticketsWithSupportAnswers() {
     const Account a = newAccount();
     const Options signedIn{.token = a.token};

@@ -15,6 +15,8 @@ QHash<QString, PcModals::Dialog> &registry() {
       {QStringLiteral("paymentMethod"), {QStringLiteral("page/vip/PaymentMethodModal.qml"), 542, {}}},
       {QStringLiteral("vipDescription"),
        {QStringLiteral("page/vip/VipDescriptionModal.qml"), 425, QStringLiteral("transparent")}},
+      // The document dialogs share one file; the caller names the title and the document.
+      {QStringLiteral("memberService"), {QStringLiteral("page/vip/MemberServiceModal.qml"), 654, {}}},
       {QStringLiteral("aboutUs"), {QStringLiteral("page/about/AboutUsModal.qml"), 0, {}}},
       {QStringLiteral("recommand"), {QStringLiteral("page/recommand/RecommandModal.qml"), 0, {}}},
       {QStringLiteral("question"), {QStringLiteral("components/DFConfirm.qml"), 420, {}}},

@@ -42,6 +42,16 @@ class PcModals : public QObject {
   Q_INVOKABLE bool vipModal() { return open(QStringLiteral("vip")); }
   Q_INVOKABLE bool paymentMethodModal(const QVariantMap &props) { return open(QStringLiteral("paymentMethod"), props); }
   Q_INVOKABLE bool vipDescriptionModal() { return open(QStringLiteral("vipDescription")); }
+  // The member service agreement; other documents open the same dialog with their own title and name.
+  Q_INVOKABLE bool memberServiceModal() {
+    return open(QStringLiteral("memberService"),
+                {{QStringLiteral("title"), tr("会员服务协议")},
+                 {QStringLiteral("documentName"), QStringLiteral("member_service_content")}});
+  }
+  Q_INVOKABLE bool documentModal(const QString &title, const QString &documentName) {
+    return open(QStringLiteral("memberService"),
+                {{QStringLiteral("title"), title}, {QStringLiteral("documentName"), documentName}});
+  }
   Q_INVOKABLE bool aboutUsModal() { return open(QStringLiteral("aboutUs")); }
   Q_INVOKABLE bool recommandModal() { return open(QStringLiteral("recommand")); }
   Q_INVOKABLE bool loginModal() { return open(QStringLiteral("login")); }

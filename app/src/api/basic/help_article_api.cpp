@@ -11,3 +11,13 @@ QCoro::Task<Model<PageModel<QVariantMap>>> HelpArticleApi::getAnnoList(
   options.callback200 = std::move(callback200);
   co_return co_await Http::get(QStringLiteral("/api/article"), converter, options);
 }
+
+QCoro::Task<Model<PageModel<QVariantMap>>> HelpArticleApi::getPriceArticleList(
+    std::function<void(const PageModel<QVariantMap> &)> callback200) {
+  const Converter<PageModel<QVariantMap>> converter =
+      PageModel<QVariantMap>::converter([](const QVariantMap &map) { return map; });
+  HttpOptions<PageModel<QVariantMap>> options;
+  options.queryParams.append({QStringLiteral("is_show_price"), QStringLiteral("1")});
+  options.callback200 = std::move(callback200);
+  co_return co_await Http::get(QStringLiteral("/api/article"), converter, options);
+}

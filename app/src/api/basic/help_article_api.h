@@ -14,4 +14,7 @@ class HelpArticleApi {
   // Announcements: articles of type "2".
   static QCoro::Task<Model<PageModel<QVariantMap>>> getAnnoList(
       std::function<void(const PageModel<QVariantMap> &)> callback200 = {});
+  // The price questions shown with the membership privileges (maps with "id", "title", "content").
+  static QCoro::Task<Model<PageModel<QVariantMap>>> getPriceArticleList(
+      std::function<void(const PageModel<QVariantMap> &)> callback200 = {});
 };

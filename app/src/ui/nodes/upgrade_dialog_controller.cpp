@@ -57,7 +57,6 @@ void UpgradeDialogController::upgradeNow() {
 void UpgradeDialogController::goToVip() {
   emit vipOpened();
   if (Envs::isPC()) {
-    // Until the membership dialog is part of the build this only closes the prompt.
     PcModals::instance()->vipModal();
   } else {
     UiPort::instance()->go(QStringLiteral("/vip"), {{QStringLiteral("extra"), m_level - 1}});

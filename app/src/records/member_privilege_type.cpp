@@ -1,0 +1,3 @@
+#include "records/member_privilege_type.h"
+
+BREVANE_RECORD(MemberPrivilegeType)

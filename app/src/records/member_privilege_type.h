@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+
+#include "records/record.h"
+#include "records/member_privilege_type_lists.h"
+
+// The privilege comparison rows, in the service's order.
+struct MemberPrivilegeType {
+  Q_GADGET
+  Q_PROPERTY(QList<MemberPrivilegeTypeLists> lists MEMBER lists)
+ public:
+  QList<MemberPrivilegeTypeLists> lists;
+  BREVANE_RECORD_METHODS(MemberPrivilegeType)
+};

@@ -1,0 +1,3 @@
+#include "records/member_privilege_type_lists.h"
+
+BREVANE_RECORD(MemberPrivilegeTypeLists)

@@ -1,0 +1,3 @@
+#include "records/order_type_list.h"
+
+BREVANE_RECORD(OrderTypeList)

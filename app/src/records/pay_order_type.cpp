@@ -1,0 +1,3 @@
+#include "records/pay_order_type.h"
+
+BREVANE_RECORD(PayOrderType)

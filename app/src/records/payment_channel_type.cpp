@@ -1,0 +1,3 @@
+#include "records/payment_channel_type.h"
+
+BREVANE_RECORD(PaymentChannelType)

@@ -1,0 +1,3 @@
+#include "records/payment_channel_type_list.h"
+
+BREVANE_RECORD(PaymentChannelTypeList)

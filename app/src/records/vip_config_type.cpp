@@ -1,0 +1,3 @@
+#include "records/vip_config_type.h"
+
+BREVANE_RECORD(VipConfigType)

@@ -1,0 +1,3 @@
+#include "records/vip_config_type_vip_configs.h"
+
+BREVANE_RECORD(VipConfigTypeVipConfigs)

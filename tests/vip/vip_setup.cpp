@@ -1,0 +1,102 @@
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQuickTest>
+
+#include "api/api_state.h"
+#include "api/user/login_api.h"
+#include "api/vip/pay_vip_api.h"
+#include "local_service.h"
+#include "platform/credential_store.h"
+#include "platform/preferences.h"
+#include "store/user_info_provider.h"
+#include "ui/bindings/store_bindings.h"
+#include "ui/components/url_launcher.h"
+#include "ui/wiring.h"
+
+// What the membership screen tests need from outside QML: a signed-in account, the pages the client asked
+// the system to open (or a system that cannot open them), the clipboard and window grabs.
+class VipSupport : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QStringList openedUrls MEMBER m_openedUrls NOTIFY changed)
+  Q_PROPERTY(bool openerFails MEMBER m_openerFails NOTIFY changed)
+
+ public:
+  QStringList m_openedUrls;
+  bool m_openerFails = false;
+  LocalService *m_service = nullptr;
+
+  // A new account at `level`, signed in through the session store; returns its digital ID.
+  Q_INVOKABLE QString signInNew(int level) {
+    const QString email = m_service->uniqueEmail(QStringLiteral("vip"));
+    const QVariantMap account = m_service->createAccount(email, QStringLiteral("Secret123"));
+    const QString digitalId = account.value(QStringLiteral("digitalId")).toString();
+    if (level > 0) m_service->setMembership(digitalId, level, 30);
+    const auto login = QCoro::waitFor(LoginApi::login(email, QStringLiteral("Secret123")));
+    QCoro::waitFor(UserInfoProvider::instance()->reset(login.data.token));
+    return digitalId;
+  }
+  Q_INVOKABLE void signOut() {
+    QCoro::waitFor(CredentialStore::instance().remove(QStringLiteral("token")));
+    UserInfoProvider::instance()->logout();
+  }
+  // An order of the signed-in account, created the way the payment panel creates one.
+  Q_INVOKABLE bool createOrder(int planId, int channelId) {
+    return QCoro::waitFor(PayVipApi::payCard(channelId, planId)).code == 200;
+  }
+  Q_INVOKABLE void refreshUser() { QCoro::waitFor(UserInfoProvider::instance()->reset()); }
+  Q_INVOKABLE QString clipboardText() const {
+    return QGuiApplication::clipboard() ? QGuiApplication::clipboard()->text() : QString();
+  }
+  Q_INVOKABLE void clearUrls() {
+    m_openedUrls.clear();
+    emit changed();
+  }
+  Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
+    if (!item || !item->window()) return false;
+    const QString dir =
+        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots/vip");
+    QDir().mkpath(dir);
+    return item->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+
+ signals:
+  void changed();
+};
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void applicationAvailable() {
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
+    QString error;
+    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+    m_support.m_service = &m_service;
+    // No browser opens during a test: the pages are recorded, and a test may play a system without one.
+    UrlLauncher::setOpener([this](const QUrl &url) {
+      if (m_support.m_openerFails) return false;
+      m_support.m_openedUrls << url.toString();
+      emit m_support.changed();
+      return true;
+    });
+  }
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QmlBindings::followLanguage(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("VipSupport"), &m_support);
+    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
+  }
+
+ private:
+  VipSupport m_support;
+  LocalService m_service;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(brevane_vip, Setup)
+
+#include "vip_setup.moc"
