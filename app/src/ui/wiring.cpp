@@ -4,6 +4,7 @@
 
 #include "records/country_type.h"
 #include "sbox/sbox.h"
+#include "store/locale_provider.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/account/account_session.h"
@@ -25,6 +26,12 @@ namespace {
 void wireStores() {
   NodeProvider::setStopLink(&stopLink);
   NodeProvider::setReadTraffic(&Sbox::links);
+  // The service words the catalogue (group, country and node names) in the caller's language: a loaded
+  // catalogue is fetched again after a switch, and the screens redraw when it arrives.
+  QObject::connect(LocaleProvider::instance(), &LocaleProvider::changed, NodeProvider::instance(), [] {
+    NodeProvider *np = NodeProvider::instance();
+    if (np->regionKnown()) np->reload();
+  });
 }
 
 // Dialogs that features add to the launcher's table, by name.
