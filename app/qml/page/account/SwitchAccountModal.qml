@@ -7,7 +7,8 @@ ModalWrapper {
     id: dialog
     objectName: "switchAccountModal"
     title: qsTr("切换账号")
-    modalHeight: 452
+    // As high as the content: a fixed height left blank space under it.
+    modalHeight: 0
     canPop: true
 
     readonly property alias controller: controller
