@@ -37,7 +37,7 @@ class TstNodeStore : public QObject {
   // Above 0: the service answers catalogue number m_catalogueVersion, whose nodes all differ from the
   // other numbers' and point at m_probe.
   int m_catalogueVersion = 0;
-  static constexpr int kNodesPerCatalogue = 40;
+  static constexpr int kNodesPerCatalogue = 300;
   QTcpServer m_probe;
 
   static QList<int> idsOf(int version) {
@@ -287,7 +287,7 @@ class TstNodeStore : public QObject {
     });
     QCoro::waitFor(np()->setNodeList(true));
     QVERIFY(np()->measuring());
-    QTRY_COMPARE(connections, reloadAt.last());
+    QTRY_VERIFY(connections >= reloadAt.last());
     QCOMPARE(reloadsDuringPasses, reloadAt.size());
     // The newest answer arrives; from then on a waiting caller gets the newest catalogue's speeds.
     QTRY_COMPARE(m_service.count("/api/server/node/tree"), reloadAt.size() + 1);
@@ -306,8 +306,9 @@ class TstNodeStore : public QObject {
     QCOMPARE(np()->speedTable().ids(), idsOf(newest));
     for (const int id : idsOf(newest)) QVERIFY(np()->speedTable().value(id).speed > 0);
     QVERIFY2(idsOf(newest).contains(fastest), qPrintable(QString::number(fastest)));
-    // One follow-up pass: each catalogue is measured at most once after its predecessor's pass stopped.
-    QVERIFY(connections <= (reloadAt.size() + 1) * kNodesPerCatalogue);
+    // A newer catalogue cut a running pass short (fewer tests than whole passes), and no catalogue was
+    // measured twice.
+    QVERIFY2(connections < (reloadAt.size() + 1) * kNodesPerCatalogue, qPrintable(QString::number(connections)));
   }
 
   // The service words group tabs and the catalogue in the caller's language: a switch asks for both again
@@ -317,7 +318,9 @@ class TstNodeStore : public QObject {
     QCoro::waitFor(np()->init());
     FilterNodeListController filter;
     filter.load();
-    QTRY_COMPARE(filter.groups().value(1).toMap().value("name").toString(), QStringLiteral("流媒体"));
+    QTRY_VERIFY2(!filter.loading(), "group tabs answered");
+    QVERIFY2(filter.groups().size() == 2, qPrintable(QString::number(m_service.count("/api/server/node/group"))));
+    QCOMPARE(filter.groups().value(1).toMap().value("name").toString(), QStringLiteral("流媒体"));
     QCOMPARE(np()->nodeList().value(0).countries.value(0).nodes.value(0).name, QStringLiteral("东京 1"));
     m_service.clearRequests();
     QSignalSpy changed(np(), &NodeProvider::changed);

@@ -7,8 +7,7 @@ ModalWrapper {
     id: dialog
     objectName: "switchAccountModal"
     title: qsTr("切换账号")
-    // As high as the content: a fixed height left blank space under it.
-    modalHeight: 0
+    modalHeight: 452
     canPop: true
 
     readonly property alias controller: controller
