@@ -73,8 +73,8 @@ class TstNodeStore : public QObject {
       const bool english = r.headers.value("lang") == "en-US";
       const auto word = [english](const char *en, const char *zh) { return QString::fromUtf8(english ? en : zh); };
       if (r.path == "/api/server/node/group") {
-        return StandInServer::json(english ? "{\"code\":200,\"data\":{\"list\":[{\"id\":1,\"name\":\"Streaming\"}]}}"
-                                           : "{\"code\":200,\"data\":{\"list\":[{\"id\":1,\"name\":\"流媒体\"}]}}");
+        return StandInServer::json(english ? "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"Streaming\"}]}}"
+                                           : "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"流媒体\"}]}}");
       }
       if (r.path == "/api/server/node/tree" && m_wordedCatalogue) {
         return StandInServer::json(
@@ -293,10 +293,14 @@ class TstNodeStore : public QObject {
     QTRY_COMPARE(m_service.count("/api/server/node/tree"), reloadAt.size() + 1);
     const int newest = m_catalogueVersion;
     QTRY_VERIFY(np()->catalogueHasNode(idsOf(newest).first()));
+    // What the automatic connect does with an empty table: wait for the running pass. (A call after the
+    // pass ended would start a pass of its own; the follow-up pass is usually still running here.)
     bool waited = false;
     int fastest = 0;
+    int measuredTests = 0;
     auto waiter = [&]() -> QCoro::Task<void> {
-      co_await np()->getNodeSpeed();
+      if (np()->measuring()) co_await np()->getNodeSpeed();
+      measuredTests = connections;
       waited = true;
       fastest = np()->getFastestNodeId(1);
     };
@@ -308,7 +312,7 @@ class TstNodeStore : public QObject {
     QVERIFY2(idsOf(newest).contains(fastest), qPrintable(QString::number(fastest)));
     // A newer catalogue cut a running pass short (fewer tests than whole passes), and no catalogue was
     // measured twice.
-    QVERIFY2(connections < (reloadAt.size() + 1) * kNodesPerCatalogue, qPrintable(QString::number(connections)));
+    QVERIFY2(measuredTests < (reloadAt.size() + 1) * kNodesPerCatalogue, qPrintable(QString::number(measuredTests)));
   }
 
   // The service words group tabs and the catalogue in the caller's language: a switch asks for both again

@@ -388,7 +388,8 @@ Item {
         function test_regionPickerClosesOnEscape() {
             const p = openPicker(2)
             keyClick(Qt.Key_Escape)
-            tryCompare(p.picker, "visible", false)
+            // Closed, then destroyed.
+            tryVerify(() => !p.picker || !p.picker.visible)
             compare(p.result(), null)
         }
 
