@@ -21,6 +21,7 @@
 #include "store/locale_provider.h"
 #include "ui/nodes/filter_node_list_controller.h"
 #include "ui/nodes/mode_header_controller.h"
+#include "ui/setting/setting_modal_controller.h"
 #include "ui/nodes/render_node_list_controller.h"
 #include "ui/startup/app_loader_controller.h"
 #include "utils/ui_port.h"
@@ -329,7 +330,8 @@ class TstNodeStore : public QObject {
     m_service.clearRequests();
     QSignalSpy changed(np(), &NodeProvider::changed);
 
-    LocaleProvider::instance()->setLocale(QStringLiteral("en-US"));
+    SettingModalController settings;  // the language cards of the settings dialog
+    QVERIFY(settings.chooseLanguage(QStringLiteral("en-US")));
     QTRY_COMPARE(filter.groups().value(1).toMap().value("name").toString(), QStringLiteral("Streaming"));
     QTRY_COMPARE(np()->nodeList().value(0).countries.value(0).nodes.value(0).name, QStringLiteral("Tokyo 1"));
     QCOMPARE(np()->nodeList().value(0).countries.value(0).name, QStringLiteral("Japan"));

@@ -4,7 +4,6 @@
 
 #include "records/country_type.h"
 #include "sbox/sbox.h"
-#include "store/locale_provider.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/account/account_session.h"
@@ -26,12 +25,6 @@ namespace {
 void wireStores() {
   NodeProvider::setStopLink(&stopLink);
   NodeProvider::setReadTraffic(&Sbox::links);
-  // The service words the catalogue (group, country and node names) in the caller's language: a loaded
-  // catalogue is fetched again after a switch, and the screens redraw when it arrives.
-  QObject::connect(LocaleProvider::instance(), &LocaleProvider::changed, NodeProvider::instance(), [] {
-    NodeProvider *np = NodeProvider::instance();
-    if (np->regionKnown()) np->reload();
-  });
 }
 
 // Dialogs that features add to the launcher's table, by name.
@@ -57,7 +50,12 @@ void wireSettings() {
     NodeProvider::instance()->setCountry(country);
   };
   hooks.canChangeRegion = [] { return UserInfoProvider::instance()->userInfo().canChangeRegion; };
-  hooks.reloadNodes = [] { NodeProvider::instance()->init(); };
+  // After a language switch: a loaded catalogue is fetched again in the new language, and the screens
+  // redraw when it arrives (the start-up's own load is still to come otherwise).
+  hooks.reloadNodes = [] {
+    NodeProvider *np = NodeProvider::instance();
+    if (np->regionKnown()) np->reload();
+  };
   SettingModalController::setHooks(hooks);
 }
 
