@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/window_manager.h"
+#include "tunvex/proc.h"
 
 AppDelegate::AppDelegate(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -69,13 +70,17 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
 
 void AppDelegate::killAllEmbeddedService() {
   QProcess kill;
-  kill.setProcessChannelMode(QProcess::ForwardedChannels);
+  // killall's complaint that no engine runs is the normal case at quit, not something to print.
+  kill.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+  kill.setStandardErrorFile(QProcess::nullDevice());
   kill.start(m_options.killProgram, m_options.killArguments);
   if (!kill.waitForStarted()) {
     std::fprintf(stdout, "Kill all embedded service: %s\n", qPrintable(kill.errorString()));
     std::fflush(stdout);
-    return;
+  } else {
+    // A non-zero status means no engine was running: nothing to report.
+    kill.waitForFinished(-1);
   }
-  // A non-zero status means no engine was running: nothing to report.
-  kill.waitForFinished(-1);
+  // The configuration folder of a connection made in the last 10 seconds would outlive the client.
+  Proc::removeConfigDirectories();
 }

@@ -982,6 +982,10 @@
 <context>
     <name>RenderNodeList</name>
     <message>
+        <source>节点加载中…</source>
+        <translation>Loading nodes…</translation>
+    </message>
+    <message>
         <location filename="../qml/page/mode/RenderNodeList.qml" line="39"/>
         <source>还没有收藏的节点</source>
         <translation>No favourite nodes yet</translation>
@@ -1062,7 +1066,38 @@
     </message>
 </context>
 <context>
+    <name>HomeController</name>
+    <message>
+        <source>断开中…</source>
+        <translation>Disconnecting…</translation>
+    </message>
+    <message>
+        <source>正在连接…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <source>点击断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>点击连接</source>
+        <translation>Connect</translation>
+    </message>
+</context>
+<context>
     <name>HomePC</name>
+    <message>
+        <source>连接时长</source>
+        <translation>Connected for</translation>
+    </message>
+    <message>
+        <source>上传速度</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>下载速度</source>
+        <translation>Download</translation>
+    </message>
     <message>
         <location filename="../qml/page/home_pc/HomePC.qml" line="68"/>
         <source>已连接</source>

@@ -9,7 +9,9 @@ ApplicationWindow {
     objectName: "mainWindow"
     width: 1400
     height: 900
-    visible: true
+    // Shown by the window manager once sized and placed (start-up, desktop), so the first frame is already
+    // at its final size and place, drawn in the start-up screen's background colour.
+    visible: false
     title: "Brevane加速器"
     color: Theme.color("background", "#FFFFFF")
     font.family: Theme.fontFamily

@@ -17,6 +17,7 @@
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "ui/home/home_controller.h"
 #include "utils/connect_v.h"
 #include "utils/login_succ.h"
 #include "utils/poll_event.h"
@@ -91,6 +92,8 @@ class TstConnectionE2e : public QObject {
     np()->speedTable().clear();
     QCOMPARE(np()->checkNode().id, 0);
     const int level = UserInfoProvider::instance()->userInfo().vipType;
+    HomeController home;
+    const QString noRate = HomeController::formatRate(0);
     QCoro::waitFor(connectV(level));
     QVERIFY2(np()->isOn(), "the engine did not report started");
     QVERIFY(np()->speedTable().size() > 0);
@@ -132,11 +135,18 @@ class TstConnectionE2e : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(np()->down() > 0 || np()->up() > 0, 8000);
     QVERIFY(np()->connectionDuration() >= 1);
     QVERIFY(received > 0);
+    // The home page shows the elapsed time and the engine's rates.
+    QTRY_VERIFY_WITH_TIMEOUT(home.downRate() != noRate || home.upRate() != noRate, 8000);
+    QCOMPARE(home.elapsed(), HomeController::formatElapsed(np()->connectionDuration()));
+    QVERIFY2(home.elapsed() > QStringLiteral("00:00:00"), qPrintable(home.elapsed()));
     pump.stop();
     client.abort();
 
     QCoro::waitFor(stopLink());
     QVERIFY(!np()->isOn());
+    QCOMPARE(home.elapsed(), QStringLiteral("00:00:00"));
+    QCOMPARE(home.downRate(), noRate);
+    QCOMPARE(home.upRate(), noRate);
     QCOMPARE(g_stops, 1);
     QCOMPARE(g_stopsAfterReport, 1);  // the disconnect report went out before the engine stopped
     QVERIFY(!QCoro::waitFor(Sbox::serviceStarted()));

@@ -5,6 +5,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "ui/wiring.h"
@@ -15,6 +18,11 @@
 #include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "store/locale_provider.h"
+#include "ui/nodes/filter_node_list_controller.h"
+#include "ui/nodes/mode_header_controller.h"
+#include "ui/setting/setting_modal_controller.h"
+#include "ui/nodes/render_node_list_controller.h"
 #include "ui/startup/app_loader_controller.h"
 #include "utils/ui_port.h"
 
@@ -25,6 +33,33 @@ class TstNodeStore : public QObject {
 
   StandInServer m_service;
   bool m_catalogueFails = false;
+  bool m_regionFails = false;
+  bool m_wordedCatalogue = false;  // group, country and node names in the request's language
+  // Above 0: the service answers catalogue number m_catalogueVersion, whose nodes all differ from the
+  // other numbers' and point at m_probe.
+  int m_catalogueVersion = 0;
+  static constexpr int kNodesPerCatalogue = 300;
+  QTcpServer m_probe;
+
+  static QList<int> idsOf(int version) {
+    QList<int> ids;
+    for (int i = 1; i <= kNodesPerCatalogue; ++i) ids << version * 1000 + i;
+    return ids;
+  }
+  QByteArray versionedCatalogue() const {
+    QJsonArray nodes;
+    for (const int id : idsOf(m_catalogueVersion)) {
+      nodes.append(QJsonObject{{"id", id},
+                               {"name", QStringLiteral("v%1-%2").arg(m_catalogueVersion).arg(id)},
+                               {"ip", "127.0.0.1"},
+                               {"port", QString::number(m_probe.serverPort())},
+                               {"vip_type", 1}});
+    }
+    const QJsonObject country{{"code", "JP"}, {"name", "Japan"}, {"nodes", nodes}};
+    const QJsonObject group{{"id", 1}, {"countries", QJsonArray{country}}};
+    const QJsonObject root{{"code", 200}, {"data", QJsonObject{{"groups", QJsonArray{group}}}}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+  }
 
   NodeProvider *np() { return NodeProvider::instance(); }
   static QString nodeText(int id) {
@@ -36,7 +71,22 @@ class TstNodeStore : public QObject {
     wireApplication();
     QVERIFY(m_service.isListening());
     m_service.setHandler([this](const StandInServer::Request &r) {
+      const bool english = r.header("lang") == "en-US";
+      const auto word = [english](const char *en, const char *zh) { return QString::fromUtf8(english ? en : zh); };
+      if (r.path == "/api/server/node/group") {
+        return StandInServer::json(english ? "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"Streaming\"}]}}"
+                                           : "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"流媒体\"}]}}");
+      }
+      if (r.path == "/api/server/node/tree" && m_wordedCatalogue) {
+        return StandInServer::json(
+            QStringLiteral("{\"code\":200,\"data\":{\"groups\":[{\"id\":1,\"name\":\"%1\",\"countries\":"
+                           "[{\"code\":\"JP\",\"name\":\"%2\",\"nodes\":[{\"id\":11,\"name\":\"%3\","
+                           "\"ip\":\"127.0.0.1\",\"port\":\"1\",\"vip_type\":1}]}]}]}}")
+                .arg(word("Streaming", "流媒体"), word("Japan", "日本"), word("Tokyo 1", "东京 1"))
+                .toUtf8());
+      }
       if (r.path == "/api/server/node/tree") {
+        if (m_catalogueVersion > 0) return StandInServer::json(versionedCatalogue());
         if (m_catalogueFails) return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
         // Node 11 sits in two groups; node 12 only in the second. Ports are closed: speeds are 0.
         return StandInServer::json(
@@ -47,6 +97,7 @@ class TstNodeStore : public QObject {
             "\"x\",\"vip_type\":2},"
             "{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":\"1\",\"vip_type\":1}]}]}]}}");
       }
+      if (r.path == "/api/ip_info" && m_regionFails) return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
       if (r.path == "/api/ip_info")
         return StandInServer::json("{\"code\":200,\"data\":{\"country\":\"JP\",\"ip\":\"1.2.3.4\"}}");
       return StandInServer::Reply{};
@@ -54,11 +105,18 @@ class TstNodeStore : public QObject {
     ApiState::setActiveApi(m_service.base());
     NodeProvider::setCountryFile(QStringLiteral(BREVANE_FIXTURES "/country.json"));
     FakeEngine::install();
+    QVERIFY(m_probe.listen(QHostAddress::LocalHost));
   }
 
   void init() {
+    QTRY_VERIFY(!np()->measuring());
     np()->resetForTests();
     m_catalogueFails = false;
+    m_regionFails = false;
+    m_wordedCatalogue = false;
+    LocaleProvider::instance()->setLocale(QStringLiteral("zh"));
+    m_catalogueVersion = 0;
+    m_probe.disconnect(this);
     m_service.clearRequests();
     for (const char *key :
          {"node", "collectNode", "country", "connectNodeId", "globalAgent", "globalAgentTip"}) {
@@ -169,6 +227,146 @@ class TstNodeStore : public QObject {
     np()->initGlobalAgent();
     QVERIFY(np()->globalAgent());
     QVERIFY(np()->globalAgentTip());
+  }
+
+  // The header is drawn before the start-up knows the region (it asks the service for it). A stored rule
+  // mode survives that; when no region can be found the run uses global mode without storing it, and a
+  // region picked later brings the stored choice back.
+  void modeChoiceSurvivesARegionThatArrivesLate_data() {
+    QTest::addColumn<bool>("regionFails");
+    QTest::addColumn<int>("modeAfterStart");
+    QTest::newRow("region found") << false << 1;
+    QTest::newRow("no region") << true << 2;
+  }
+  void modeChoiceSurvivesARegionThatArrivesLate() {
+    QFETCH(bool, regionFails);
+    QFETCH(int, modeAfterStart);
+    m_regionFails = regionFails;
+    Preferences::instance().setBool(QStringLiteral("globalAgent"), false);
+    ModeHeaderController header;
+    QCOMPARE(header.mode(), 1);
+    auto start = np()->init();
+    QVERIFY(!np()->regionKnown());
+    QCoro::waitFor(std::move(start));
+    QCOMPARE(np()->country().isoA2.isEmpty(), regionFails);
+    QCOMPARE(header.mode(), modeAfterStart);
+    QCOMPARE(np()->globalAgent(), modeAfterStart == 2);
+    QCOMPARE(Preferences::instance().getBool(QStringLiteral("globalAgent"), true), false);
+    // A second header (the mode page) shows the same.
+    ModeHeaderController page;
+    QCOMPARE(page.mode(), modeAfterStart);
+    QCOMPARE(Preferences::instance().getBool(QStringLiteral("globalAgent"), true), false);
+    if (regionFails) {
+      np()->setCountry(np()->getCountryByIsoA2(QStringLiteral("JP")));
+      QCOMPARE(header.mode(), 1);
+      QVERIFY(!np()->globalAgent());
+    }
+  }
+
+  // Catalogue reloads that arrive while a pass is measuring: the table ends holding every node of the
+  // newest catalogue and nothing of the older ones, and a caller waiting for speeds (the automatic
+  // connect) resumes only then.
+  void reloadsDuringASpeedPassEndWithTheNewestCatalogue_data() {
+    QTest::addColumn<QList<int>>("reloadAt");  // probe connections after which a reload is asked
+    QTest::newRow("one reload") << QList<int>{5};
+    QTest::newRow("reloads in the first and the follow-up pass") << QList<int>{3, 12, 30};
+    QTest::newRow("two reloads back to back") << QList<int>{4, 5};
+  }
+  void reloadsDuringASpeedPassEndWithTheNewestCatalogue() {
+    QFETCH(QList<int>, reloadAt);
+    m_catalogueVersion = 1;
+    int connections = 0;
+    int reloadsDuringPasses = 0;
+    connect(&m_probe, &QTcpServer::newConnection, this, [&] {
+      while (QTcpSocket *s = m_probe.nextPendingConnection()) s->deleteLater();
+      ++connections;
+      if (reloadAt.contains(connections)) {
+        if (np()->measuring()) ++reloadsDuringPasses;
+        ++m_catalogueVersion;
+        np()->reload();
+      }
+    });
+    QCoro::waitFor(np()->setNodeList(true));
+    QVERIFY(np()->measuring());
+    QTRY_VERIFY(connections >= reloadAt.last());
+    QCOMPARE(reloadsDuringPasses, reloadAt.size());
+    // The newest answer arrives; from then on a waiting caller gets the newest catalogue's speeds.
+    QTRY_COMPARE(m_service.count("/api/server/node/tree"), reloadAt.size() + 1);
+    const int newest = m_catalogueVersion;
+    QTRY_VERIFY(np()->catalogueHasNode(idsOf(newest).first()));
+    // What the automatic connect does with an empty table: wait for the running pass. (A call after the
+    // pass ended would start a pass of its own; the follow-up pass is usually still running here.)
+    bool waited = false;
+    int fastest = 0;
+    int measuredTests = 0;
+    auto waiter = [&]() -> QCoro::Task<void> {
+      if (np()->measuring()) co_await np()->getNodeSpeed();
+      measuredTests = connections;
+      waited = true;
+      fastest = np()->getFastestNodeId(1);
+    };
+    auto task = waiter();
+    QTRY_VERIFY_WITH_TIMEOUT(waited, 20000);
+    QVERIFY(!np()->measuring());
+    QCOMPARE(np()->speedTable().ids(), idsOf(newest));
+    for (const int id : idsOf(newest)) QVERIFY(np()->speedTable().value(id).speed > 0);
+    QVERIFY2(idsOf(newest).contains(fastest), qPrintable(QString::number(fastest)));
+    // A newer catalogue cut a running pass short (fewer tests than whole passes), and no catalogue was
+    // measured twice.
+    QVERIFY2(measuredTests < (reloadAt.size() + 1) * kNodesPerCatalogue, qPrintable(QString::number(measuredTests)));
+  }
+
+  // The service words group tabs and the catalogue in the caller's language: a switch asks for both again
+  // (in the new language), and the screens' sources show the new words without a restart.
+  void languageSwitchReloadsTheServiceTexts() {
+    m_wordedCatalogue = true;
+    QCoro::waitFor(np()->init());
+    FilterNodeListController filter;
+    filter.load();
+    QTRY_VERIFY2(!filter.loading(), "group tabs answered");
+    QVERIFY2(filter.groups().size() == 2, qPrintable(QString::number(m_service.count("/api/server/node/group"))));
+    QCOMPARE(filter.groups().value(1).toMap().value("name").toString(), QStringLiteral("流媒体"));
+    QCOMPARE(np()->nodeList().value(0).countries.value(0).nodes.value(0).name, QStringLiteral("东京 1"));
+    m_service.clearRequests();
+    QSignalSpy changed(np(), &NodeProvider::changed);
+
+    SettingModalController settings;  // the language cards of the settings dialog
+    QVERIFY(settings.chooseLanguage(QStringLiteral("en-US")));
+    QTRY_COMPARE(filter.groups().value(1).toMap().value("name").toString(), QStringLiteral("Streaming"));
+    QTRY_COMPARE(np()->nodeList().value(0).countries.value(0).nodes.value(0).name, QStringLiteral("Tokyo 1"));
+    QCOMPARE(np()->nodeList().value(0).countries.value(0).name, QStringLiteral("Japan"));
+    QVERIFY(changed.size() >= 1);
+    QCOMPARE(m_service.count("/api/server/node/group"), 1);
+    QCOMPARE(m_service.count("/api/server/node/tree"), 1);
+    for (const auto &r : m_service.requests()) QCOMPARE(r.header("lang"), QByteArray("en-US"));
+    QTRY_VERIFY(!np()->measuring());
+  }
+
+  // Until the catalogue's first answer the node list loads; "no nodes" only for an answer without any.
+  void nodeListLoadsUntilTheFirstAnswer_data() {
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<bool>("hasNodes");
+    QTest::newRow("nodes") << false << true;
+    QTest::newRow("failed answer") << true << false;
+  }
+  void nodeListLoadsUntilTheFirstAnswer() {
+    QFETCH(bool, fails);
+    QFETCH(bool, hasNodes);
+    m_catalogueFails = fails;
+    RenderNodeListController list;
+    QSignalSpy loading(&list, &RenderNodeListController::loadingChanged);
+    QVERIFY(list.loading());
+    auto start = np()->init();
+    QVERIFY(list.loading());
+    QCoro::waitFor(std::move(start));
+    QVERIFY(!list.loading());
+    QVERIFY(loading.size() >= 1);
+    QCOMPARE(!list.countries().isEmpty(), hasNodes);
+    // A list given its own catalogue never loads.
+    np()->resetForTests();
+    RenderNodeListController own;
+    own.setCatalogue({});
+    QVERIFY(!own.loading());
   }
 
   void showVipTypeName_data() {

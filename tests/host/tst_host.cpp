@@ -13,7 +13,9 @@ class TstHost : public QObject {
     QFile f(path);
     if (!f.exists()) {
       f.open(QIODevice::WriteOnly);
-      f.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/kill-calls\"\nexit 1\n");
+      // As killall does when no engine runs: a complaint on standard error and status 1.
+      f.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/kill-calls\"\n"
+              "echo \"embedded_service: no process found\" >&2\nexit 1\n");
       f.close();
       f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
@@ -86,6 +88,9 @@ class TstHost : public QObject {
     QCOMPARE(first->exitCode(), 0);
     QVERIFY2(out.contains("exit 0"), out.constData());
     QCOMPARE(killCalls(), QStringList{"-TERM embedded_service"});
+    // Quitting with no engine running prints nothing of the kill program's.
+    const QByteArray errors = first->readAllStandardError();
+    QVERIFY2(!errors.contains("no process found"), errors.constData());
 
     // The lock went with the first instance: the next start is a first instance again.
     auto third = startHost(killScript());

@@ -162,15 +162,18 @@ class TestNodesLogic : public QObject {
     QTest::addColumn<QString>("region");
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("globalAfter");
-    QTest::newRow("global stored") << true << "JP" << 2 << true;
-    QTest::newRow("rule mode with a region") << false << "JP" << 1 << false;
-    QTest::newRow("no region forces global mode") << false << "" << 2 << true;
+    QTest::addColumn<bool>("storedAfter");
+    QTest::newRow("global stored") << true << "JP" << 2 << true << true;
+    QTest::newRow("rule mode with a region") << false << "JP" << 1 << false << false;
+    // The run uses global mode; the user's stored choice stays.
+    QTest::newRow("no region forces global mode") << false << "" << 2 << true << false;
   }
   void modeHeaderStartUp() {
     QFETCH(bool, storedGlobal);
     QFETCH(QString, region);
     QFETCH(int, mode);
     QFETCH(bool, globalAfter);
+    QFETCH(bool, storedAfter);
     NodeProvider *np = NodeProvider::instance();
     np->setGlobalAgent(storedGlobal);
     CountryType c;
@@ -179,7 +182,7 @@ class TestNodesLogic : public QObject {
     ModeHeaderController header;
     QCOMPARE(header.mode(), mode);
     QCOMPARE(np->globalAgent(), globalAfter);
-    QCOMPARE(Preferences::instance().getBool("globalAgent"), globalAfter);
+    QCOMPARE(Preferences::instance().getBool("globalAgent"), storedAfter);
   }
 
   void changeMode() {

@@ -124,14 +124,45 @@ Item {
             verify(second !== first)
             compare(second.text, "第二条")
             let toasts = 0
-            for (let i = 0; i < overlay.children.length; ++i)
-                if (overlay.children[i].objectName === "toast" && overlay.children[i].visible)
+            for (let i = 0; i < overlay.toastLayer.children.length; ++i)
+                if (overlay.toastLayer.children[i].objectName === "toast" && overlay.toastLayer.children[i].visible)
                     toasts++
             compare(toasts, 1)
             tryCompare(second, "opacity", 1, 1000)
             // Operations reach the toast through the UI port.
             UiHelpers.handleCopy("邀请码")
             tryVerify(() => overlay.currentToast && overlay.currentToast.text === "复制成功")
+        }
+
+        // A toast raised while a dialog is open is drawn over the dialog and its barrier: at a point of the
+        // toast's plate the window shows the plate's colour laid over what was there before.
+        function test_toastDrawnOverAnOpenDialog() {
+            DFModal.show(contentComponent, 400)
+            const frame = overlay.frames[0]
+            tryCompare(frame, "opened", true)
+            tryCompare(frame, "opacity", 1)
+            wait(50)
+            DFToast.showText("账号或密码错误", 2)
+            const toast = overlay.currentToast
+            tryCompare(toast, "opacity", 1, 1000)
+            const at = toast.mapToItem(root, 6, toast.height / 2)
+            const inDialog = frame.contentItem.mapFromItem(root, at.x, at.y)
+            verify(frame.contentItem.contains(inDialog), "the sampled point lies on the dialog")
+            const withToast = grabImage(root)
+            toast.visible = false
+            wait(50)
+            const without = grabImage(root)
+            toast.visible = true
+            const plate = Qt.color(Theme.color("toast"))
+            const channels = [["red", plate.r], ["green", plate.g], ["blue", plate.b]]
+            for (let i = 0; i < channels.length; ++i) {
+                const name = channels[i][0]
+                const below = without[name](at.x, at.y)
+                const expected = channels[i][1] * 255 * plate.a + below * (1 - plate.a)
+                const drawn = withToast[name](at.x, at.y)
+                verify(Math.abs(drawn - expected) <= 8,
+                       name + ": drawn " + drawn + ", expected " + Math.round(expected) + " over " + below)
+            }
         }
 
         function test_modalBarrierDoesNotCloseOnTap() {
@@ -350,6 +381,15 @@ Item {
             // A tap outside the list closes the picker without a choice.
             mouseClick(root, 100, 100)
             tryCompare(p.picker, "visible", false)
+            compare(p.result(), null)
+        }
+
+        // Escape closes the picker without a choice, as a tap outside does.
+        function test_regionPickerClosesOnEscape() {
+            const p = openPicker(2)
+            keyClick(Qt.Key_Escape)
+            // Closed, then destroyed.
+            tryVerify(() => !p.picker || !p.picker.visible)
             compare(p.result(), null)
         }
 

@@ -72,6 +72,10 @@ void ShellFake::setState(const QVariantMap &m) {
   s.trafficList = m.value("trafficList").toList();
   s.connected = m.value("connected", s.connected).toBool();
   s.switching = m.value("switching", s.switching).toBool();
+  s.disconnecting = m.value("disconnecting", s.disconnecting).toBool();
+  s.connectionDuration = m.value("connectionDuration", s.connectionDuration).toInt();
+  s.up = m.value("up", s.up).toLongLong();
+  s.down = m.value("down", s.down).toLongLong();
   s.autoSelected = m.value("autoSelected", s.autoSelected).toBool();
   s.fastestCode = m.value("fastestCode").toString();
   s.fastestName = m.value("fastestName").toString();

@@ -269,6 +269,74 @@ class TstShellLogic : public QObject {
     QVERIFY(!ShellState::instance()->connected());
   }
 
+  // The connect control names the operation under way for as long as it runs (its 300 ms tail too), not
+  // the state the tunnel has reached meanwhile; then what the next press does.
+  void homeControlTextFollowsTheOperation_data() {
+    QTest::addColumn<bool>("connectedBefore");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("connect") << false << QStringList{"点击连接", "正在连接…", "点击断开"};
+    QTest::newRow("disconnect") << true << QStringList{"点击断开", "断开中…", "点击连接"};
+  }
+  void homeControlTextFollowsTheOperation() {
+    QFETCH(bool, connectedBefore);
+    QFETCH(QStringList, texts);
+    setState(true, 2, connectedBefore);
+    HomeController home;
+    QStringList seen{home.controlText()};
+    connect(&home, &HomeController::textsChanged, this, [&] {
+      if (seen.last() != home.controlText()) seen << home.controlText();
+    });
+    home.start();
+    QTRY_COMPARE(ShellState::instance()->connected(), !connectedBefore);
+    QVERIFY(home.busy());
+    QTRY_VERIFY(!home.busy());
+    QCOMPARE(seen, texts);
+  }
+
+  // A connect or disconnect started elsewhere (tray, node list, server event) shows on the control too.
+  void homeControlTextForAnOperationStartedElsewhere_data() {
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("disconnecting");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("connecting") << false << false << "正在连接…";
+    QTest::newRow("disconnecting") << true << true << "断开中…";
+  }
+  void homeControlTextForAnOperationStartedElsewhere() {
+    QFETCH(bool, connected);
+    QFETCH(bool, disconnecting);
+    QFETCH(QString, text);
+    HomeController home;
+    ShellState::Snapshot s;
+    s.signedIn = true;
+    s.connected = connected;
+    s.switching = true;
+    s.disconnecting = disconnecting;
+    ShellState::instance()->apply(s);
+    QCOMPARE(home.controlText(), text);
+  }
+
+  // Elapsed time and rates while connected; zeros once the tunnel is down.
+  void homeConnectionFigures() {
+    HomeController home;
+    ShellState::Snapshot s;
+    s.signedIn = true;
+    s.connected = true;
+    s.connectionDuration = 3 * 3600 + 7 * 60 + 9;
+    s.up = 1536;
+    s.down = 5 * 1024 * 1024 + 512 * 1024;
+    QSignalSpy texts(&home, &HomeController::textsChanged);
+    ShellState::instance()->apply(s);
+    QVERIFY(texts.size() >= 1);
+    QCOMPARE(home.elapsed(), QStringLiteral("03:07:09"));
+    QCOMPARE(home.upRate(), QStringLiteral("1.5 KB/s"));
+    QCOMPARE(home.downRate(), QStringLiteral("5.5 MB/s"));
+    QCOMPARE(HomeController::formatElapsed(100 * 3600 + 59), QStringLiteral("100:00:59"));
+    s.connected = false;
+    ShellState::instance()->apply(s);
+    QCOMPARE(home.elapsed(), QStringLiteral("00:00:00"));
+    QCOMPARE(home.upRate(), QStringLiteral("0.0 KB/s"));
+  }
+
   void homeFastestRow_data() {
     QTest::addColumn<bool>("autoSelected");
     QTest::addColumn<bool>("connected");

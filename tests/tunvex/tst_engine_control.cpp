@@ -53,6 +53,8 @@ class TstEngineControl : public QObject {
     for (const QString &d : before) created.removeAll(d);
     QCOMPARE(created.size(), 1);
     const QString configDir = QDir(QDir::tempPath()).filePath(created.first());
+    // Remembered until removed, so that a run ending within the 10 seconds leaves nothing behind.
+    QCOMPARE(Proc::rememberedConfigDirectories(), QStringList{configDir});
     QVERIFY(waitStarted());
 
     // Global mode: no rule set is fetched, and the loopback server is reached through the node.
@@ -88,6 +90,35 @@ class TstEngineControl : public QObject {
     QTest::qWait(static_cast<int>(qMax<qint64>(0, 9500 - sinceLaunch.elapsed())));
     QVERIFY(QDir(configDir).exists());
     QVERIFY(QTest::qWaitFor([&] { return !QDir(configDir).exists(); }, 3000));
+    QCOMPARE(Proc::rememberedConfigDirectories(), QStringList{});
+  }
+
+  // A run that ended (or crashed) within a folder's lifetime left it, with the control secret, in the
+  // temporary folder: the next start's clean-up removes it, and only folders the configuration writer
+  // could have made.
+  void leftoverConfigFoldersGoAtTheNextStart() {
+    const auto makeFolder = [](const QString &path) {
+      QDir().mkpath(path);
+      QFile secret(QDir(path).filePath(QStringLiteral("experimental.json")));
+      secret.open(QIODevice::WriteOnly);
+      secret.write("{\"secret\":\"x\"}");
+    };
+    const QString leftover = QDir(QDir::tempPath()).filePath(QStringLiteral("Lf7x2Q"));
+    const QString notOurs = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                .filePath(QStringLiteral("Kp3x9Z"));
+    const QString misnamed = QDir(QDir::tempPath()).filePath(QStringLiteral("keep-me"));
+    for (const QString &path : {leftover, notOurs, misnamed}) {
+      makeFolder(path);
+      Proc::rememberConfigDirectory(path);
+    }
+    QCOMPARE(Proc::rememberedConfigDirectories().size(), 3);
+    waitTask(Tunvex::clean());
+    QVERIFY(!QDir(leftover).exists());
+    QVERIFY(QDir(notOurs).exists());
+    QVERIFY(QDir(misnamed).exists());
+    QVERIFY(!QFile::exists(Proc::configRecordPath()));
+    QDir(notOurs).removeRecursively();
+    QDir(misnamed).removeRecursively();
   }
 
   void ruleModeFetchesCountrySet() {

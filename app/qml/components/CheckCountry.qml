@@ -23,6 +23,8 @@ Popup {
     modal: true
     dim: false
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    // Escape reaches a popup only while it has the focus.
+    focus: true
     Overlay.modal: Rectangle { objectName: "checkCountryBarrier"; color: "transparent" }
 
     enter: Transition {

@@ -11,6 +11,10 @@ Item {
     z: 1000
 
     property Item currentToast: null
+    // Toasts go on the window's popup layer, above every dialog and barrier, so a message raised from
+    // inside a dialog is seen; without a window (never in the product) they stay on the host. A toast takes
+    // no input: presses go to the dialog under it.
+    readonly property Item toastLayer: Overlay.overlay ? Overlay.overlay : host
     property var frames: []
     property var currentPicker: null
     // Whether the UI port's toasts, sign-in requests and questions are handled here.
@@ -23,7 +27,7 @@ Item {
             currentToast.visible = false
             currentToast.destroy()
         }
-        currentToast = toastComponent.createObject(host, { text: text, seconds: duration })
+        currentToast = toastComponent.createObject(host.toastLayer, { text: text, seconds: duration, z: 1000000, enabled: false })
     }
 
     function showModal(content, width, props, barrierColor) {

@@ -48,9 +48,10 @@ void LocaleProvider::loadLocale() {
 void LocaleProvider::setLocale(const QString &code) {
   if (code == m_locale) return;
   m_locale = code;
+  // Stored first: listeners re-request the service's texts, and requests carry the stored language.
+  Preferences::instance().setString(kLangKey, m_locale);
   applyTranslator();
   emit changed();
-  Preferences::instance().setString(kLangKey, m_locale);
 }
 
 void LocaleProvider::applyTranslator() {

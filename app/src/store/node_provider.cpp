@@ -60,12 +60,16 @@ void NodeProvider::setCountryFile(const QString &path) { countryFile() = path; }
 void NodeProvider::resetForTests() {
   if (m_timer) m_timer->stop();
   m_nodeList.clear();
+  m_catalogueLoaded = false;
   m_checkNode = {};
   m_collectNodeList.clear();
   m_globalAgent = false;
   m_globalAgentTip = false;
+  m_globalForced = false;
+  m_regionKnown = false;
   m_country = {};
   m_speeds.clear();
+  ++m_catalogueGeneration;
   m_isOn = false;
   m_state = Disconnected;
   m_connectTime = {};
@@ -85,13 +89,15 @@ QCoro::Task<int> NodeProvider::init() {
     if (!self) co_return 0;
     m_country = info.ok() ? getCountryByIsoA2(info.data.country) : CountryType{};
   }
+  m_regionKnown = true;
   // 2.
   m_connectNodeId = prefs.getInt(kConnectNodeId, 0);
   // 3.
   co_await setNodeList(false);
   if (!self) co_return 0;
-  // 4.
+  // 4. The stored mode, then the region's rule (now that the region is known).
   initGlobalAgent();
+  applyRegionRule();
   // 5.
   getPrefsCollectNodeList();
   // 6. A stored selection survives only if the catalogue still lists it.
@@ -100,6 +106,7 @@ QCoro::Task<int> NodeProvider::init() {
     const CheckNodeType node = CheckNodeType::fromMap(Record::parseObject(stored));
     m_checkNode = catalogueHasNode(node.id) ? node : CheckNodeType{};
   }
+  emit changed();
   co_return m_connectNodeId;
 }
 
@@ -116,16 +123,24 @@ bool NodeProvider::catalogueHasNode(int nodeId) const {
 
 QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
   QPointer<NodeProvider> self(this);
+  const int request = ++m_catalogueRequest;
   const auto answer = co_await NodeApi::getNodeList(m_country.isoA2);
-  if (!self) co_return;
+  // Only the latest request's answer counts: an older one may be in the language before a switch.
+  if (!self || request != m_catalogueRequest) co_return;
+  ++m_catalogueGeneration;
+  m_catalogueLoaded = true;
   if (answer.ok()) {
     m_nodeList = answer.data.groups;
     if (!m_isOn) {
+      // A running pass notices the new catalogue and hands over to a follow-up pass over this one.
       m_speeds.clear();
       getNodeSpeed();  // the catalogue shows before its speeds arrive
+    } else {
+      dropSpeedsOutsideCatalogue();
     }
   } else {
     m_nodeList.clear();
+    dropSpeedsOutsideCatalogue();
   }
   if (reload) emit changed();
 }
@@ -137,32 +152,60 @@ QCoro::Task<void> NodeProvider::getNodeSpeed() {
     co_return;
   }
   m_measuring = true;
-  const QList<NodeListTypeGroups> catalogue = m_nodeList;
-  for (const auto &group : catalogue) {
-    for (const auto &country : group.countries) {
-      for (const auto &node : country.nodes) {
-        int speed = 0;
-        if (node.protocol == QLatin1String("hysteria2")) {
-          speed = co_await TestConnection::testUDPConnection(node.ip);
-        } else {
-          bool ok = false;
-          const int port = node.port.toInt(&ok, 10);
-          if (ok) speed = co_await TestConnection::testTCPConnection(node.ip, port);
+  // Each round measures the catalogue of its start into a table of its own; the round's table replaces
+  // the store's only if no newer catalogue arrived meanwhile, else the next round measures the newer one.
+  for (;;) {
+    const int generation = m_catalogueGeneration;
+    const QList<NodeListTypeGroups> catalogue = m_nodeList;
+    SpeedTable measured;
+    bool superseded = false;
+    for (const auto &group : catalogue) {
+      for (const auto &country : group.countries) {
+        for (const auto &node : country.nodes) {
+          int speed = 0;
+          if (node.protocol == QLatin1String("hysteria2")) {
+            speed = co_await TestConnection::testUDPConnection(node.ip);
+          } else {
+            bool ok = false;
+            const int port = node.port.toInt(&ok, 10);
+            if (ok) speed = co_await TestConnection::testTCPConnection(node.ip, port);
+          }
+          if (!self) co_return;
+          if (generation != m_catalogueGeneration) {
+            superseded = true;
+            break;
+          }
+          NodeSpeedMapType record;
+          record.countryCode = country.code;
+          record.countryName = country.name;
+          record.name = node.name;
+          record.speed = speed;
+          record.vipType = node.vipType;
+          measured.insert(node.id, record);
         }
-        if (!self) co_return;
-        NodeSpeedMapType record;
-        record.countryCode = country.code;
-        record.countryName = country.name;
-        record.name = node.name;
-        record.speed = speed;
-        record.vipType = node.vipType;
-        m_speeds.insert(node.id, record);
+        if (superseded) break;
       }
+      if (superseded) break;
     }
+    if (!superseded && generation == m_catalogueGeneration) {
+      m_speeds = measured;
+      break;
+    }
+    // The catalogue changed. While connected the old measurements stay (catalogue loads do not measure
+    // then); otherwise measure the newest catalogue.
+    if (m_isOn) break;
   }
   m_measuring = false;
   emit changed();
   emit speedPassFinished();
+}
+
+void NodeProvider::dropSpeedsOutsideCatalogue() {
+  SpeedTable kept;
+  for (const int id : m_speeds.ids()) {
+    if (catalogueHasNode(id)) kept.insert(id, m_speeds.value(id));
+  }
+  m_speeds = kept;
 }
 
 QVariantMap NodeProvider::nodeSpeedCountryListMap() const {
@@ -252,6 +295,7 @@ QList<CheckNodeType> NodeProvider::getPrefsCollectNodeList() {
 
 void NodeProvider::setGlobalAgent(bool value) {
   m_globalAgent = value;
+  m_globalForced = false;
   Preferences::instance().setBool(kGlobalAgent, value);
   emit changed();
 }
@@ -259,6 +303,23 @@ void NodeProvider::setGlobalAgent(bool value) {
 void NodeProvider::initGlobalAgent() {
   m_globalAgentTip = Preferences::instance().getBool(kGlobalAgentTip, false);
   m_globalAgent = Preferences::instance().getBool(kGlobalAgent, false);
+  m_globalForced = false;
+}
+
+bool NodeProvider::applyRegionRule() {
+  if (!m_regionKnown) return false;
+  if (m_country.isoA2.isEmpty()) {
+    if (!m_globalAgent) {
+      m_globalAgent = true;
+      m_globalForced = true;
+      emit changed();
+    }
+  } else if (m_globalForced) {
+    m_globalAgent = Preferences::instance().getBool(kGlobalAgent, false);
+    m_globalForced = false;
+    emit changed();
+  }
+  return true;
 }
 
 void NodeProvider::setGlobalAgentTip() {
@@ -269,8 +330,10 @@ void NodeProvider::setGlobalAgentTip() {
 
 void NodeProvider::setCountry(const CountryType &country) {
   m_country = country;
-  emit changed();
+  m_regionKnown = true;
   Preferences::instance().setString(kCountry, country.toOriginalJson());
+  applyRegionRule();
+  emit changed();
 }
 
 QList<CountryType> NodeProvider::getCountry() const {

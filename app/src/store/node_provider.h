@@ -36,6 +36,8 @@ class NodeProvider : public QObject {
   Q_PROPERTY(NodeSpeedMapType minSpeedNode READ minSpeedNode NOTIFY changed)
   Q_PROPERTY(QVariantMap nodeSpeedCountryList READ nodeSpeedCountryListMap NOTIFY changed)
   Q_PROPERTY(bool measuring READ measuring NOTIFY changed)
+  // False until the first catalogue answer (good or not) of this run or session arrived.
+  Q_PROPERTY(bool catalogueLoaded READ catalogueLoaded NOTIFY changed)
 
  public:
   enum ConnectionState {
@@ -70,8 +72,14 @@ class NodeProvider : public QObject {
                                               const QString &countryCode) const;
   Q_INVOKABLE void setCollectNodeList(const CheckNodeType &node, const QString &action);
   QList<CheckNodeType> getPrefsCollectNodeList();
+  // The user's choice of mode: stored, and kept over any mode the region forced.
   Q_INVOKABLE void setGlobalAgent(bool value);
   void initGlobalAgent();
+  // Rule mode needs a region. Once the region is known and there is none, the store runs in global mode
+  // for this run without storing it, so the user's stored choice is back when a region is known again.
+  // Returns false while the region is not known yet (the start-up has not read or asked for it).
+  bool applyRegionRule();
+  bool regionKnown() const { return m_regionKnown; }
   Q_INVOKABLE void setGlobalAgentTip();
   Q_INVOKABLE void setCountry(const CountryType &country);
   Q_INVOKABLE QList<CountryType> getCountry() const;
@@ -85,7 +93,9 @@ class NodeProvider : public QObject {
 
   // Speeds.
   // Measures every catalogue node, one at a time. A call while a pass runs waits for that pass instead of
-  // starting a second one.
+  // starting a second one. When the catalogue changes during a pass, the running pass stops writing, and
+  // one follow-up pass measures the newest catalogue; the table then holds exactly that catalogue's nodes
+  // and waiters resume only then.
   QCoro::Task<void> getNodeSpeed();
   const SpeedTable &speedTable() const { return m_speeds; }
   SpeedTable &speedTable() { return m_speeds; }
@@ -99,6 +109,7 @@ class NodeProvider : public QObject {
   NodeSpeedMapType minSpeedNode() const { return m_speeds.findMinValidSpeedNode(); }
   QVariantMap nodeSpeedCountryListMap() const;
   bool measuring() const { return m_measuring; }
+  bool catalogueLoaded() const { return m_catalogueLoaded; }
 
   // Connection side.
   void startTimer(int nodeId);
@@ -142,15 +153,25 @@ class NodeProvider : public QObject {
   explicit NodeProvider(QObject *parent = nullptr);
   void writeCollectNodeList();
   void tick();
+  // While connected a new catalogue is not measured; the speeds of nodes it no longer lists go.
+  void dropSpeedsOutsideCatalogue();
 
   QList<NodeListTypeGroups> m_nodeList;
   CheckNodeType m_checkNode;
   QList<CheckNodeType> m_collectNodeList;
   bool m_globalAgent = false;
   bool m_globalAgentTip = false;
+  // Global mode forced by a missing region, not chosen by the user.
+  bool m_globalForced = false;
+  bool m_regionKnown = false;
   CountryType m_country;
   SpeedTable m_speeds;
   bool m_measuring = false;
+  // Bumped by every catalogue that arrives; a pass over an older catalogue leaves the table to the newer
+  // one and a follow-up pass measures it.
+  int m_catalogueGeneration = 0;
+  int m_catalogueRequest = 0;
+  bool m_catalogueLoaded = false;
 
   bool m_isOn = false;
   ConnectionState m_state = Disconnected;

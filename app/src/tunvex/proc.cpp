@@ -2,7 +2,12 @@
 
 #include <QCoroProcess>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 #include <deployment.h>
 #include <memory>
@@ -15,6 +20,34 @@ namespace {
 constexpr int kDirectoryLifetimeMs = 10000;
 // Neither killall nor "clear" should take long; a hung one must not hold the connection up for ever.
 constexpr int kWaitMs = 30000;
+
+void writeRecord(const QStringList &directories) {
+  const QString path = Proc::configRecordPath();
+  if (directories.isEmpty()) {
+    QFile::remove(path);
+    return;
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(directories.join(QLatin1Char('\n')).toUtf8() + '\n');
+  file.commit();
+}
+
+void forgetConfigDirectory(const QString &directory) {
+  QStringList all = Proc::rememberedConfigDirectories();
+  if (all.removeAll(directory) > 0) writeRecord(all);
+}
+
+// Only a folder the configuration writer could have made: directly in the temporary folder, six letters
+// or digits, a real folder (not a link). The record is a plain file; nothing else it names is touched.
+bool isOurConfigDirectory(const QString &directory) {
+  static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9]{6}$"));
+  const QFileInfo info(directory);
+  if (!info.isAbsolute() || info.isSymLink() || !info.isDir()) return false;
+  if (!name.match(info.fileName()).hasMatch()) return false;
+  return QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(QDir::tempPath()).canonicalFilePath();
+}
 
 QString &executableRef() {
   static QString path = QString::fromUtf8("embedded_service");
@@ -70,6 +103,7 @@ QCoro::Task<QString> Proc::start(QString logPath, QString outbound, QString coun
   co_await kill();
   co_await clear();
   const QString directory = Config::createAndWrite(logPath, outbound, country, rulesetUrlPrefix, endpoints);
+  rememberConfigDirectory(directory);
 
   // Detached: the engine outlives a client that ends without its clean-up (the next start stops it), and it
   // must not be killed with the client's process object.
@@ -81,8 +115,36 @@ QCoro::Task<QString> Proc::start(QString logPath, QString outbound, QString coun
   process.setWorkingDirectory(QDir::tempPath());
   if (!process.startDetached()) Log::debug(QString::fromUtf8("tunvex start error: ") + process.errorString());
 
-  QTimer::singleShot(kDirectoryLifetimeMs, [directory] { QDir(directory).removeRecursively(); });
+  QTimer::singleShot(kDirectoryLifetimeMs, [directory] {
+    QDir(directory).removeRecursively();
+    forgetConfigDirectory(directory);
+  });
   co_return directory;
+}
+
+QString Proc::configRecordPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+         QStringLiteral("/engine-config-folders");
+}
+
+QStringList Proc::rememberedConfigDirectories() {
+  QFile file(configRecordPath());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Proc::rememberConfigDirectory(const QString &directory) {
+  QStringList all = rememberedConfigDirectories();
+  if (!all.contains(directory)) all << directory;
+  writeRecord(all);
+}
+
+void Proc::removeConfigDirectories() {
+  const QStringList all = rememberedConfigDirectories();
+  for (const QString &directory : all) {
+    if (isOurConfigDirectory(directory)) QDir(directory).removeRecursively();
+  }
+  writeRecord({});
 }
 
 bool Proc::killAllEmbeddedService() {

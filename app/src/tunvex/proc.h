@@ -26,6 +26,16 @@ class Proc {
   // when killall cannot be run; finding no engine is not an error.
   static bool killAllEmbeddedService();
 
+  // Configuration folders hold the control secret. Each one launched is remembered in a record in the
+  // application cache folder until it is removed, so that folders of a run that ended (or crashed) within
+  // their lifetime are removed by the next start's clean-up, and a pending one at quit.
+  static QString configRecordPath();
+  static QStringList rememberedConfigDirectories();
+  static void rememberConfigDirectory(const QString &directory);
+  // Removes every remembered folder that is still a configuration folder of ours (directly in the temporary
+  // folder, named as the configuration writer names them); the engine must not need them any more.
+  static void removeConfigDirectories();
+
  private:
   static QCoro::Task<void> resolve();
   static QCoro::Task<void> kill();

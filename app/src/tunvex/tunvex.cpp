@@ -28,7 +28,12 @@ QNetworkAccessManager &network() {
 }
 }  // namespace
 
-QCoro::Task<void> Tunvex::clean() { co_await Proc::stop(); }
+QCoro::Task<void> Tunvex::clean() {
+  co_await Proc::stop();
+  // With every engine stopped, configuration folders an earlier run left behind (it ended or crashed
+  // before their removal) go too.
+  Proc::removeConfigDirectories();
+}
 
 QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
   QNetworkRequest request{QUrl(url)};

@@ -52,7 +52,12 @@ void wireSettings() {
     NodeProvider::instance()->setCountry(country);
   };
   hooks.canChangeRegion = [] { return UserInfoProvider::instance()->userInfo().canChangeRegion; };
-  hooks.reloadNodes = [] { NodeProvider::instance()->init(); };
+  // After a language switch: a loaded catalogue is fetched again in the new language, and the screens
+  // redraw when it arrives (the start-up's own load is still to come otherwise).
+  hooks.reloadNodes = [] {
+    NodeProvider *np = NodeProvider::instance();
+    if (np->regionKnown()) np->reload();
+  };
   SettingModalController::setHooks(hooks);
 }
 

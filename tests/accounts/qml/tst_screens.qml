@@ -38,6 +38,25 @@ Item {
             reset()
         }
 
+        // A sign-in error is raised from inside the dialog: its toast is drawn over the dialog.
+        function test_signInErrorOverTheDialog_data() {
+            return [{ tag: "zh", lang: "zh" }, { tag: "en", lang: "en" }]
+        }
+
+        function test_signInErrorOverTheDialog(row) {
+            LocaleProvider.setLocale(row.lang)
+            openDialog("login", { addAccount: true })
+            waitFor("loginModal")
+            typeInto("loginAccount", a.email)
+            typeInto("loginPassword", "wrongpass1")
+            click("loginSubmit")
+            tryVerify(() => overlay.currentToast && overlay.currentToast.text.length > 0, 5000)
+            tryCompare(overlay.currentToast, "opacity", 1, 2000)
+            verify(find("loginModal"))
+            screenshot("account_sign_in_error_" + row.lang)
+            closeAll()
+        }
+
         function test_dialogs_data() {
             return [{ tag: "zh", lang: "zh" }, { tag: "en", lang: "en" }]
         }

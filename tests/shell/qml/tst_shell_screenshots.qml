@@ -47,6 +47,9 @@ Item {
                 ticketNum: data.signedIn ? 1 : 0,
                 trafficList: data.signedIn ? ShellFake.sampleTraffic(false) : ShellFake.emptyTraffic(),
                 connected: data.connected,
+                connectionDuration: data.connected ? 3725 : 0,
+                up: data.connected ? 184320 : 0,
+                down: data.connected ? 2936013 : 0,
                 autoSelected: true,
                 fastestCode: "JP",
                 fastestName: data.lang === "zh" ? "日本" : "Japan",
@@ -60,6 +63,10 @@ Item {
             const image = grabImage(shell)
             image.save(ShellFake.screenshotDir + "/shell_" + data.tag + ".png")
             verify(findChild(shell, "homePC"), "the home page is shown inside the shell")
+            // Connected: the elapsed time and the rates are on the page; zeros otherwise.
+            compare(findChild(shell, "connectionTime").text, data.connected ? "01:02:05" : "00:00:00")
+            compare(findChild(shell, "uploadRate").text, data.connected ? "180.0 KB/s" : "0.0 KB/s")
+            compare(findChild(shell, "downloadRate").text, data.connected ? "2.8 MB/s" : "0.0 KB/s")
         }
     }
 }

@@ -7,7 +7,8 @@ ModalWrapper {
     id: dialog
     objectName: "bindEmailModal"
     title: qsTr("修改邮箱")
-    modalHeight: 322
+    // As high as the content: a fixed height left blank space under it.
+    modalHeight: 0
     canPop: true
 
     readonly property alias controller: controller

@@ -8,7 +8,8 @@ ModalWrapper {
     id: dialog
     objectName: "registModal"
     title: qsTr("注册")
-    modalHeight: 737
+    // As high as the content: a fixed height left blank space under it.
+    modalHeight: 0
 
     readonly property alias controller: controller
 

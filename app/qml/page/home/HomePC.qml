@@ -78,8 +78,7 @@ Rectangle {
                     height: 156
                     hoverEnabled: true
                     enabled: !page.busy
-                    text: page.busy ? (page.connected ? qsTr("断开中…") : qsTr("正在连接…"))
-                                    : page.connected ? qsTr("点击断开") : qsTr("点击连接")
+                    text: home.controlText
                     Accessible.role: Accessible.Button
                     Accessible.name: text
                     onClicked: home.start()
@@ -127,6 +126,50 @@ Rectangle {
                             font.pixelSize: 18
                             font.bold: true
                             color: page.connected ? "#7B4DFF" : "#333333"
+                        }
+                    }
+                }
+            }
+
+            // The connection's elapsed time and current rates; zeros while not connected.
+            Row {
+                id: stats
+                objectName: "connectionStats"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                bottomPadding: 20
+                Repeater {
+                    model: [
+                        { name: "connectionTime", caption: qsTr("连接时长"), value: home.elapsed },
+                        { name: "uploadRate", caption: qsTr("上传速度"), value: home.upRate },
+                        { name: "downloadRate", caption: qsTr("下载速度"), value: home.downRate }
+                    ]
+                    delegate: Rectangle {
+                        required property var modelData
+                        width: 180
+                        height: 64
+                        radius: 12
+                        color: Theme.color("primarySoft")
+                        border.color: Theme.color("border")
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.caption + " " + modelData.value
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Label {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: modelData.caption
+                                font.pixelSize: 12
+                                color: Theme.color("textSecondary")
+                            }
+                            Label {
+                                objectName: modelData.name
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                text: modelData.value
+                                font.pixelSize: 18
+                                font.bold: true
+                                color: page.connected ? Theme.color("primary") : Theme.color("textMuted")
+                            }
                         }
                     }
                 }

@@ -14,7 +14,8 @@ Item {
     readonly property alias controller: ctl
 
     width: parent ? parent.width : 0
-    implicitHeight: ctl.countries.length > 0 ? sections.implicitHeight : empty.implicitHeight
+    implicitHeight: ctl.countries.length > 0 ? sections.implicitHeight
+                  : ctl.loading ? loadingState.implicitHeight : empty.implicitHeight
 
     RenderNodeListController {
         id: ctl
@@ -27,8 +28,32 @@ Item {
     }
 
     Column {
+        id: loadingState
+        objectName: "nodeListLoading"
+        visible: ctl.countries.length === 0 && ctl.loading
+        width: parent.width
+        topPadding: 36
+        bottomPadding: 36
+        spacing: 10
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 40
+            height: 40
+            running: loadingState.visible
+            palette.dark: Theme.color("primary")
+        }
+        Label {
+            objectName: "nodeListLoadingText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("节点加载中…")
+            color: Theme.color("textMuted")
+            font.pixelSize: 14
+        }
+    }
+
+    Column {
         id: empty
-        visible: ctl.countries.length === 0
+        visible: ctl.countries.length === 0 && !ctl.loading
         width: parent.width
         topPadding: 36
         bottomPadding: 36
@@ -193,7 +218,17 @@ Item {
                                     spacing: 8
                                     Label {
                                         objectName: "nodeName_" + row.nodeId
-                                        Layout.maximumWidth: implicitWidth
+                                        // Room for the bold (selected) form: the implicit width can lag
+                                        // behind the switch to bold, which cut names with room to spare.
+                                        TextMetrics {
+                                            id: boldName
+                                            font.family: Theme.fontFamily
+                                            font.pixelSize: 14
+                                            font.bold: true
+                                            text: row.text
+                                        }
+                                        Layout.maximumWidth: Math.ceil(Math.max(implicitWidth, boldName.advanceWidth)) + 2
+                                        Layout.preferredWidth: Layout.maximumWidth
                                         Layout.fillWidth: true
                                         text: row.text
                                         font.pixelSize: 14

@@ -5,18 +5,32 @@
 #include <qcoro/qcorotask.h>
 
 // The home page's rules: the connect control's busy guard (one attempt at a time, presses count again
-// 300 ms after it ends), the fastest-route row, and the once-per-run update prompt.
+// 300 ms after it ends) and its text, the connection's elapsed time and rates, the fastest-route row, and
+// the once-per-run update prompt.
 class HomeController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(QString controlText READ controlText NOTIFY textsChanged)
+  Q_PROPERTY(QString elapsed READ elapsed NOTIFY textsChanged)
+  Q_PROPERTY(QString upRate READ upRate NOTIFY textsChanged)
+  Q_PROPERTY(QString downRate READ downRate NOTIFY textsChanged)
 
  public:
   static constexpr int kReleaseMs = 300;
 
-  explicit HomeController(QObject *parent = nullptr) : QObject(parent) {}
+  explicit HomeController(QObject *parent = nullptr);
 
   bool busy() const { return m_busy; }
+  // What the connect control says: the operation under way (this page's own, including its 300 ms tail,
+  // or one started elsewhere), else what a press would do.
+  QString controlText() const;
+  // The connection's elapsed time as HH:MM:SS, and the current rates as "1.5 MB/s"; reset on disconnect.
+  QString elapsed() const;
+  QString upRate() const;
+  QString downRate() const;
+  static QString formatElapsed(int seconds);
+  static QString formatRate(qint64 bytesPerSecond);
 
   // The connect control's press.
   Q_INVOKABLE void start();
@@ -32,8 +46,11 @@ class HomeController : public QObject {
 
  signals:
   void busyChanged();
+  void textsChanged();
 
  private:
   void setBusy(bool busy);
   bool m_busy = false;
+  // The operation this page started: true for a disconnect.
+  bool m_disconnecting = false;
 };

@@ -3,21 +3,31 @@
 #include <QPointer>
 
 #include "api/mode/node_api.h"
+#include "store/locale_provider.h"
 
 namespace {
 QVariantMap allTab() { return {{QStringLiteral("id"), 0}, {QStringLiteral("name"), QString()}}; }
 }  // namespace
 
-FilterNodeListController::FilterNodeListController(QObject *parent) : QObject(parent), m_groups{allTab()} {}
+FilterNodeListController::FilterNodeListController(QObject *parent) : QObject(parent), m_groups{allTab()} {
+  // Group names are the service's words, in the caller's language: a switch asks for them again.
+  connect(LocaleProvider::instance(), &LocaleProvider::changed, this, [this] {
+    if (m_loadedOnce) loadGroups();
+  });
+}
 
-void FilterNodeListController::load() { loadGroups(); }
+void FilterNodeListController::load() {
+  m_loadedOnce = true;
+  loadGroups();
+}
 
 QCoro::Task<void> FilterNodeListController::loadGroups() {
   QPointer<FilterNodeListController> self(this);
+  const int request = ++m_request;
   m_loading = true;
   emit groupsChanged();
   const auto answer = co_await NodeApi::getGroupsList();
-  if (!self) co_return;
+  if (!self || request != m_request) co_return;
   QVariantList groups{allTab()};
   if (answer.ok()) {
     for (const auto &g : answer.data.list)

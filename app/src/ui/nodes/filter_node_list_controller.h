@@ -24,7 +24,8 @@ class FilterNodeListController : public QObject {
   QVariantList groups() const { return m_groups; }
   bool loading() const { return m_loading; }
 
-  // Asks the service for the group tabs; a failed answer leaves only "all".
+  // Asks the service for the group tabs; a failed answer leaves only "all". Asked again after a language
+  // switch, once loaded.
   Q_INVOKABLE void load();
   QCoro::Task<void> loadGroups();
   Q_INVOKABLE void pickType(int type);
@@ -40,5 +41,8 @@ class FilterNodeListController : public QObject {
   int m_type = 0;
   int m_group = 0;
   bool m_loading = false;
+  bool m_loadedOnce = false;
+  // The latest request; an older answer (in the language before a switch) is dropped.
+  int m_request = 0;
   QVariantList m_groups;
 };

@@ -7,13 +7,12 @@
 
 ModeHeaderController::ModeHeaderController(QObject *parent) : QObject(parent) {
   NodeProvider *np = NodeProvider::instance();
-  if (np->globalAgent()) {
-    m_mode = GlobalMode;
-  } else if (np->country().isoA2.isEmpty()) {
-    np->setGlobalAgent(true);
-    m_mode = GlobalMode;
-  }
-  // Another switch (the header bar's and the mode page's) or a sign-out may change the store's mode.
+  // The region rule waits for the region: before the start-up read it, an empty region means "not known
+  // yet", and the store applies the rule itself once it is. The forced mode is never stored.
+  np->applyRegionRule();
+  if (np->globalAgent()) m_mode = GlobalMode;
+  // Another switch (the header bar's and the mode page's), the start-up or a sign-out may change the
+  // store's mode.
   connect(np, &NodeProvider::changed, this, [this] {
     const int stored = NodeProvider::instance()->globalAgent() ? GlobalMode : RuleMode;
     if (stored != m_mode) setMode(stored);

@@ -4,8 +4,9 @@
 #include <QQmlEngine>
 #include <qcoro/qcorotask.h>
 
-// The switch between rule mode (1) and global mode (2). Rule mode needs the user's region: without one the
-// store is put into global mode on start-up and a switch back is refused. Switching to global mode asks
+// The switch between rule mode (1) and global mode (2). Rule mode needs the user's region: once the region
+// is known and there is none, the store runs in global mode (without storing it) and a switch back is
+// refused. Switching to global mode asks
 // once through a notice (noticeRequested) until the user confirmed it with "不再提示" ticked.
 class ModeHeaderController : public QObject {
   Q_OBJECT

@@ -27,7 +27,12 @@ RenderNodeListController::RenderNodeListController(QObject *parent) : QObject(pa
   refilter();
 }
 
+bool RenderNodeListController::loading() const {
+  return m_followStore && !NodeProvider::instance()->catalogueLoaded();
+}
+
 void RenderNodeListController::storeChanged() {
+  emit loadingChanged();
   // The store notifies for speeds, favourites, the selection and the connection as well; only a new
   // catalogue refilters.
   if (m_followStore) {
@@ -57,7 +62,10 @@ void RenderNodeListController::setGroup(int group) {
 }
 
 void RenderNodeListController::setCatalogue(const QList<NodeListTypeGroups> &catalogue) {
-  m_followStore = false;
+  if (m_followStore) {
+    m_followStore = false;
+    emit loadingChanged();
+  }
   if (m_catalogue == catalogue) return;
   m_catalogue = catalogue;
   emit catalogueChanged();

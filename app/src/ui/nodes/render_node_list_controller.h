@@ -25,6 +25,8 @@ class RenderNodeListController : public QObject {
   // The shown countries: {code, name, nodes: [{id, name, vipType, badge, tags}]}.
   Q_PROPERTY(QVariantList countries READ countries NOTIFY countriesChanged)
   Q_PROPERTY(QVariantMap expanded READ expanded NOTIFY expandedChanged)
+  // The store's catalogue has not answered yet: the list shows that it loads, not that there are no nodes.
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   // Grows whenever the node or user store changes; bindings that read speeds, favourites or the selection
   // through the functions below name it so they are re-evaluated.
   Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
@@ -44,6 +46,7 @@ class RenderNodeListController : public QObject {
   QVariantList countries() const;
   QVariantMap expanded() const;
   int revision() const { return m_revision; }
+  bool loading() const;
   const QList<NodeListTypeGroupsCountries> &shown() const { return m_shown; }
 
   Q_INVOKABLE bool isExpanded(const QString &code) const { return m_expanded.value(code, false); }
@@ -68,6 +71,7 @@ class RenderNodeListController : public QObject {
   void countriesChanged();
   void expandedChanged();
   void revisionChanged();
+  void loadingChanged();
 
  private:
   void refilter();

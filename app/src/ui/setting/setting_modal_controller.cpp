@@ -63,7 +63,8 @@ void SettingModalController::loadCountries() {
 bool SettingModalController::chooseLanguage(const QString &value) {
   if (value == LocaleProvider::instance()->locale()) return false;
   LocaleProvider::instance()->setLocale(value);
-  // Service texts (node names) come in the language of the "lang" header, so the catalogue is fetched again.
+  // Service texts (group, country and node names) come in the language of the "lang" header, so the
+  // catalogue is fetched again; the filter bar asks for its group tabs again by itself.
   if (storedHooks().reloadNodes) storedHooks().reloadNodes();
   // The tray menu is rebuilt in the new language, in its not-connected form, after the current frame.
   QTimer::singleShot(0, UiPort::instance(), [] { UiPort::instance()->setTrayConnected(false); });

@@ -25,7 +25,7 @@ class SettingModalController : public QObject {
     std::function<QVariantMap()> currentRegion;           // the node store's selected region
     std::function<void(const QVariantMap &)> setCountry;  // the node store's setCountry
     std::function<QString()> canChangeRegion;            // the signed-in user's canChangeRegion
-    std::function<void()> reloadNodes;                    // the node store's init, not waited for
+    std::function<void()> reloadNodes;                    // the catalogue again, after a language switch
   };
   static void setHooks(Hooks hooks);
   static Hooks hooks();

@@ -29,6 +29,10 @@ ShellState::Snapshot ShellState::fromStores() {
   s.connected = nodes->isOn();
   s.switching = nodes->connectionState() == NodeProvider::Connecting ||
                 nodes->connectionState() == NodeProvider::Disconnecting;
+  s.disconnecting = nodes->connectionState() == NodeProvider::Disconnecting;
+  s.connectionDuration = nodes->connectionDuration();
+  s.up = nodes->up();
+  s.down = nodes->down();
   s.autoSelected = nodes->checkNode().id == 0;
   const NodeSpeedMapType fastest = nodes->minSpeedNode();
   s.fastestCode = fastest.countryCode;

@@ -48,6 +48,10 @@ class ShellState : public QObject {
     QVariantList trafficList;  // maps with "report_date", "down_link", "up_link"
     bool connected = false;
     bool switching = false;
+    bool disconnecting = false;  // the switch under way is a disconnect
+    int connectionDuration = 0;  // seconds since the tunnel came up
+    qint64 up = 0;               // bytes per second through the tunnel
+    qint64 down = 0;
     bool autoSelected = true;
     QString fastestCode;  // the fastest valid measurement of the whole catalogue; "" when none
     QString fastestName;
