@@ -13,16 +13,16 @@ ApplicationWindow {
     // at its final size and place, drawn in the start-up screen's background colour.
     visible: false
     title: "Brevane加速器"
-    color: Theme.color("background", "#FFFFFF")
+    color: Theme.color("background")
     font.family: Theme.fontFamily
     font.pixelSize: 14
 
-    palette.window: Theme.color("background", "#FFFFFF")
-    palette.base: Theme.color("card", "#FFFFFF")
-    palette.text: Theme.color("text", "#1F1A33")
-    palette.windowText: Theme.color("text", "#1F1A33")
-    palette.buttonText: Theme.color("text", "#1F1A33")
-    palette.highlight: Theme.color("primary", "#7B4DFF")
+    palette.window: Theme.color("background")
+    palette.base: Theme.color("card")
+    palette.text: Theme.color("text")
+    palette.windowText: Theme.color("text")
+    palette.buttonText: Theme.color("text")
+    palette.highlight: Theme.color("primary")
 
     // The language is applied by LocaleProvider (translator and retranslate); reading it here creates the
     // store, with the stored or the system language, before the first screen is drawn.

@@ -46,15 +46,15 @@ Popup {
             glowRadius: 14
             spread: 0
             cornerRadius: 20 + glowRadius
-            color: "#2A5B2FE0"
+            color: Theme.color("popupShadow")
         }
         Rectangle {
             id: panel
             anchors.fill: parent
             radius: 20
-            color: "white"
+            color: Theme.color("card")
             border.width: 1
-            border.color: Theme.color("border", "#E6E1F5")
+            border.color: Theme.color("border")
         }
     }
 
@@ -90,15 +90,15 @@ Popup {
                     anchors.leftMargin: 8
                     anchors.rightMargin: 8
                     radius: 10
-                    color: row.current ? Theme.color("primarySelected", "#F3EFFF")
-                                       : row.hovered ? "#FAF8FF" : "white"
+                    color: row.current ? Theme.color("primarySelected")
+                                       : row.hovered ? Theme.color("hover") : Theme.color("card")
                 }
                 contentItem: Label {
                     id: label
                     leftPadding: 10
                     rightPadding: 10
                     text: picker.chinese ? row.modelData.nameCn : row.modelData.nameEn
-                    color: row.current ? Theme.color("accent", "#8555FF") : Theme.color("text", "#1F1A33")
+                    color: row.current ? Theme.color("accent") : Theme.color("text")
                     font.pixelSize: 14
                     font.bold: row.current
                     wrapMode: Text.Wrap

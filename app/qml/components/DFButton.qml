@@ -18,7 +18,7 @@ Button {
     contentItem: Label {
         text: button.text
         font: button.font
-        color: button.filled ? "white" : Theme.color("primary", "#7B4DFF")
+        color: button.filled ? Theme.color("onPrimary") : Theme.color("primary")
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -26,9 +26,9 @@ Button {
     background: Rectangle {
         radius: height / 2
         color: button.filled
-               ? (button.pressed ? Theme.color("primaryDark", "#5B2FE0") : button.hovered ? "#6C3DF5" : Theme.color("primary", "#7B4DFF"))
-               : (button.pressed ? Theme.color("primaryLight", "#EFE9FF") : button.hovered ? "#F7F4FF" : "white")
+               ? (button.pressed ? Theme.color("primaryDark") : button.hovered ? Theme.color("primaryHover") : Theme.color("primary"))
+               : (button.pressed ? Theme.color("primaryLight") : button.hovered ? Theme.color("ghostHover") : Theme.color("card"))
         border.width: button.filled ? 0 : 1.5
-        border.color: Theme.color("primary", "#7B4DFF")
+        border.color: Theme.color("primary")
     }
 }

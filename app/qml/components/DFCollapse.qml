@@ -20,7 +20,7 @@ Rectangle {
     }
 
     visible: articles && articles.length > 0
-    color: Theme.color("panel", "#F6FAFD")
+    color: Theme.color("panel")
     implicitHeight: visible ? column.implicitHeight + 2 * margin : 0
 
     Flickable {
@@ -50,7 +50,7 @@ Rectangle {
                         height: 44
                         Accessible.role: Accessible.Button
                         Accessible.name: panel.modelData.title
-                        background: Rectangle { color: header.hovered ? "#FBFAFF" : "white" }
+                        background: Rectangle { color: header.hovered ? Theme.color("hoverFaint") : Theme.color("card") }
                         contentItem: Item {
                             Label {
                                 anchors.left: parent.left
@@ -60,7 +60,7 @@ Rectangle {
                                 text: panel.modelData.title
                                 font.pixelSize: 14
                                 lineHeight: 1.5
-                                color: Theme.color("text", "#1F1A33")
+                                color: Theme.color("text")
                                 elide: Text.ElideRight
                             }
                             Image {
@@ -82,7 +82,7 @@ Rectangle {
                         visible: panel.open
                         width: parent.width
                         height: visible ? body.implicitHeight + 12 + 20 : 0
-                        color: "white"
+                        color: Theme.color("card")
                         Label {
                             id: body
                             x: 5
@@ -92,7 +92,7 @@ Rectangle {
                             textFormat: Text.RichText
                             wrapMode: Text.Wrap
                             font.pixelSize: 14
-                            color: Theme.color("textSecondary", "#6E6887")
+                            color: Theme.color("textSecondary")
                             onLinkActivated: link => UrlLauncher.openUrl({ id: 1, jumpType: "url", jumpContent: link })
                         }
                     }

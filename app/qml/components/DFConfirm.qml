@@ -42,7 +42,7 @@ Item {
             text: dialog.args.text || ""
             wrapMode: Text.Wrap
             font.pixelSize: 15
-            color: Theme.color("text", "#1F1A33")
+            color: Theme.color("text")
             lineHeight: 1.4
         }
         RowLayout {

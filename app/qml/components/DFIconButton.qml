@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brevane
 
 // A picture that acts as a button; screen readers hear `accessibleName`.
 AbstractButton {
@@ -17,7 +18,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: width / 2
-        color: button.pressed ? "#1A7B4DFF" : button.hovered ? "#0F7B4DFF" : "transparent"
+        color: button.pressed ? Theme.color("iconButtonPressed") : button.hovered ? Theme.color("iconButtonHover") : "transparent"
     }
     contentItem: Item {
         Image {

@@ -9,7 +9,7 @@ Popup {
     id: frame
     objectName: "dfModal"
     property int requestedWidth: 0
-    property color barrierColor: "#99000000"
+    property color barrierColor: Theme.color("barrier")
     property Item content: loader.item
 
     function load(source, props) {
@@ -49,7 +49,7 @@ Popup {
 
     background: Rectangle {
         radius: 20
-        color: "white"
+        color: Theme.color("card")
     }
 
     contentItem: Item {

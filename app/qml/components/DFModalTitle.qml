@@ -19,8 +19,8 @@ Item {
         anchors.fill: parent
         radius: 20
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0.5) }
-            GradientStop { position: 1; color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0) }
+            GradientStop { position: 0; color: Theme.withAlpha("accentGradient", 0.5) }
+            GradientStop { position: 1; color: Theme.withAlpha("accentGradient", 0) }
         }
     }
 
@@ -30,7 +30,7 @@ Item {
         y: 35
         width: parent.width - 80
         text: band.title
-        color: Theme.color("accent", "#8555FF")
+        color: Theme.color("accent")
         font.family: Theme.fontFamily
         font.pixelSize: 30
         font.bold: true

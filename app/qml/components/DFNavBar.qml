@@ -8,7 +8,7 @@ Item {
     id: bar
     objectName: "dfNavBar"
     property string title
-    property color titleColor: "#333333"
+    property color titleColor: Theme.color("textTitle")
     property Component leftItems: null
     property Component rightItems: null
     property Component belowTitle: null

@@ -20,7 +20,7 @@ Flickable {
     property real rightPadding: padding
     property real topPadding: padding
     property real bottomPadding: padding
-    property color endTextColor: "white"
+    property color endTextColor: Theme.color("onColor")
 
     readonly property alias pager: pager
     readonly property bool grid: isCustomList || crossAxisCount > 1
@@ -122,7 +122,7 @@ Flickable {
                 }
                 Label {
                     text: qsTr("加载中...")
-                    color: Theme.color("textSecondary", "#6E6887")
+                    color: Theme.color("textSecondary")
                     font.pixelSize: 14
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -166,20 +166,20 @@ Flickable {
                     width: 72
                     height: 56
                     radius: 12
-                    color: Theme.color("primaryLight", "#EFE9FF")
+                    color: Theme.color("primaryLight")
                     Rectangle {
                         anchors.centerIn: parent
                         width: 36
                         height: 4
                         radius: 2
-                        color: "#C9B8FF"
+                        color: Theme.color("emptyMark")
                     }
                 }
                 Label {
                     objectName: "scrollListEmptyText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("暂无数据")
-                    color: Theme.color("textMuted", "#A39FB5")
+                    color: Theme.color("textMuted")
                     font.pixelSize: 14
                 }
             }

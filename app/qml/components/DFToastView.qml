@@ -14,7 +14,7 @@ Rectangle {
     width: Math.min(label.implicitWidth, parent.width - 100 - 40) + 40
     height: label.implicitHeight + 20
     radius: 8
-    color: Theme.color("toast", "#B21E232C")
+    color: Theme.color("toast")
     opacity: 0
 
     Accessible.role: Accessible.AlertMessage
@@ -25,7 +25,7 @@ Rectangle {
         objectName: "toastText"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, toast.parent.width - 100 - 40)
-        color: "white"
+        color: Theme.color("onColor")
         font.family: Theme.fontFamily
         font.pixelSize: 15
         font.bold: true

@@ -33,7 +33,7 @@ Item {
     function showModal(content, width, props, barrierColor) {
         const frame = frameComponent.createObject(host, {
             requestedWidth: width,
-            barrierColor: barrierColor && barrierColor.length ? barrierColor : Theme.color("barrier", "#99000000")
+            barrierColor: barrierColor && barrierColor.length ? barrierColor : Theme.color("barrier")
         })
         frame.load(content, props || {})
         frames = frames.concat([frame])

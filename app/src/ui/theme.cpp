@@ -36,7 +36,18 @@ bool Theme::load(const QString &path, const QString &themeName, QString *error) 
 
 QString Theme::color(const QString &key, const QString &fallback) const {
   const QVariant v = colors().value(key);
-  return v.isValid() ? v.toString() : fallback;
+  if (v.isValid()) return v.toString();
+  if (!m_missingColours.contains(key)) {
+    m_missingColours.insert(key);
+    qWarning("theme %s has no colour \"%s\"", qPrintable(m_name), qPrintable(key));
+  }
+  return fallback;
+}
+
+QColor Theme::withAlpha(const QString &key, qreal alpha) const {
+  QColor c = QColor::fromString(color(key));
+  c.setAlphaF(qBound(0.0, alpha, 1.0));
+  return c;
 }
 
 QFont Theme::textStyle(const QString &style) const {

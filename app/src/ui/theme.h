@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 #include <QVariantMap>
 
 // The component kit's theme: colours and sizes read from "assets/theme/purple.json" at start-up, under the
@@ -30,7 +32,11 @@ class Theme : public QObject {
   QString fontFamily() const { return QStringLiteral("Alibaba PuHuiTi"); }
   int animationMs() const { return 200; }
 
+  // The theme colour of that name. QML names colours only; the theme file is their one source. A name the
+  // theme lacks logs a warning (once per name) and reads as the fallback, black unless given.
   Q_INVOKABLE QString color(const QString &key, const QString &fallback = QStringLiteral("#000000")) const;
+  // The theme colour of that name at the given opacity (0 to 1), for fades of a palette colour.
+  Q_INVOKABLE QColor withAlpha(const QString &key, qreal alpha) const;
   // One of the fifteen text styles (displayLarge … labelSmall), always in the product's font family.
   Q_INVOKABLE QFont textStyle(const QString &style) const;
   // A font whose pixel size is the given size cut to a whole number (line height follows the size).
@@ -44,4 +50,5 @@ class Theme : public QObject {
   explicit Theme(QObject *parent = nullptr) : QObject(parent) {}
   QString m_name;
   QVariantMap m_data;
+  mutable QSet<QString> m_missingColours;
 };

@@ -17,8 +17,8 @@ Item {
     readonly property alias unit: chartModel.unit
     readonly property alias groups: chartModel.groups
     readonly property alias ticks: chartModel.ticks
-    readonly property color downColor: "#7B4DFF"
-    readonly property color upColor: "#FFC53D"
+    readonly property color downColor: Theme.color("chartDownload")
+    readonly property color upColor: Theme.color("chartUpload")
     readonly property int axisWidth: 30
     readonly property int labelHeight: 20
 
@@ -55,7 +55,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             text: modelData.label
             font.pixelSize: 10
-            color: "#A39FB5"
+            color: Theme.color("textMuted")
         }
     }
 
@@ -86,7 +86,7 @@ Item {
                 width: scroller.contentWidth
                 y: chart.yOf(modelData.value)
                 height: 1
-                color: "#E8E6EF"
+                color: Theme.color("chartGrid")
             }
         }
 
@@ -133,7 +133,7 @@ Item {
                     y: chart.yOf(0) + 4
                     text: group.modelData.label
                     font.pixelSize: 10
-                    color: "#6E6887"
+                    color: Theme.color("textSecondary")
                 }
             }
         }
@@ -149,7 +149,7 @@ Item {
             visible: false
             z: 10
             radius: 6
-            color: "#E61F1A33"
+            color: Theme.color("chartTooltip")
             width: tipText.implicitWidth + 16
             height: tipText.implicitHeight + 10
             property alias text: tipText.text
@@ -166,7 +166,7 @@ Item {
                 id: tipText
                 anchors.centerIn: parent
                 horizontalAlignment: Text.AlignHCenter
-                color: "white"
+                color: Theme.color("onColor")
                 font.pixelSize: 11
                 lineHeight: 1.2
             }

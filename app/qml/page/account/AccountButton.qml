@@ -23,7 +23,7 @@ Button {
             visible: !button.busy
             text: button.text
             font: button.font
-            color: button.active ? "white" : Theme.color("textMuted", "#A39FB5")
+            color: button.active ? Theme.color("onPrimary") : Theme.color("textMuted")
         }
         BusyIndicator {
             objectName: button.objectName + "Busy"
@@ -36,8 +36,8 @@ Button {
     }
     background: Rectangle {
         radius: 25
-        color: !button.active ? "#ECEAF2"
-               : button.pressed ? Theme.color("primaryDark", "#5B2FE0")
-               : button.hovered ? "#6C3DF5" : Theme.color("primary", "#7B4DFF")
+        color: !button.active ? Theme.color("disabledFill")
+               : button.pressed ? Theme.color("primaryDark")
+               : button.hovered ? Theme.color("primaryHover") : Theme.color("primary")
     }
 }

@@ -82,9 +82,9 @@ ModalWrapper {
 
                 background: Rectangle {
                     radius: 12
-                    color: row.pressed ? Theme.color("primaryLight", "#EFE9FF") : row.hovered ? "#FAF8FF" : "white"
+                    color: row.pressed ? Theme.color("primaryLight") : row.hovered ? Theme.color("hover") : Theme.color("card")
                     border.width: 1
-                    border.color: Theme.color("border", "#E6E1F5")
+                    border.color: Theme.color("border")
                 }
                 contentItem: Item {
                     Label {
@@ -93,7 +93,7 @@ ModalWrapper {
                         text: row.modelData.label
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        color: Theme.color("text", "#1F1A33")
+                        color: Theme.color("text")
                     }
                     Image {
                         anchors.right: parent.right
@@ -127,13 +127,13 @@ ModalWrapper {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.bold: true
-                color: Theme.color("danger", "#F5455C")
+                color: Theme.color("danger")
             }
             background: Rectangle {
                 radius: 25
-                color: signOut.pressed ? "#FDE8EB" : signOut.hovered ? "#FFF3F5" : "white"
+                color: signOut.pressed ? Theme.color("dangerPressed") : signOut.hovered ? Theme.color("dangerHover") : Theme.color("card")
                 border.width: 1.5
-                border.color: Theme.color("danger", "#F5455C")
+                border.color: Theme.color("danger")
             }
         }
     }

@@ -5,7 +5,7 @@ import Brevane
 // A round purple check mark.
 Item {
     id: mark
-    property color color: Theme.color("primary", "#7B4DFF")
+    property color color: Theme.color("primary")
     implicitWidth: 22
     implicitHeight: 22
     Accessible.role: Accessible.Graphic
@@ -22,7 +22,7 @@ Item {
         layer.enabled: true
         layer.samples: 4
         ShapePath {
-            strokeColor: "white"
+            strokeColor: Theme.color("onPrimary")
             strokeWidth: 2
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap

@@ -45,9 +45,9 @@ FocusScope {
                 width: 58
                 height: 58
                 radius: 12
-                color: "#F8F7FC"
+                color: Theme.color("inputBackground")
                 border.width: current ? 2 : 1
-                border.color: current ? Theme.color("primary", "#7B4DFF") : Theme.color("border", "#E6E1F5")
+                border.color: current ? Theme.color("primary") : Theme.color("border")
 
                 Label {
                     anchors.centerIn: parent
@@ -55,7 +55,7 @@ FocusScope {
                     font.family: Theme.fontFamily
                     font.pixelSize: 26
                     font.bold: true
-                    color: Theme.color("text", "#1F1A33")
+                    color: Theme.color("text")
                 }
             }
         }

@@ -18,7 +18,7 @@ AbstractButton {
         font.family: Theme.fontFamily
         font.pixelSize: 14
         font.underline: link.hovered
-        color: link.pressed ? Theme.color("primaryDark", "#5B2FE0") : Theme.color("primary", "#7B4DFF")
+        color: link.pressed ? Theme.color("primaryDark") : Theme.color("primary")
     }
     background: null
 }

@@ -43,7 +43,7 @@ ModalWrapper {
             text: qsTr("数字账户或邮箱")
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: Theme.color("textSecondary", "#6E6887")
+            color: Theme.color("textSecondary")
         }
 
         ValidatedInputField {
@@ -88,9 +88,9 @@ ModalWrapper {
                     width: 18
                     height: 18
                     radius: 5
-                    color: remember.checked ? Theme.color("primary", "#7B4DFF") : "white"
+                    color: remember.checked ? Theme.color("primary") : Theme.color("card")
                     border.width: remember.checked ? 0 : 1.5
-                    border.color: remember.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textMuted", "#A39FB5")
+                    border.color: remember.hovered ? Theme.color("primary") : Theme.color("textMuted")
                     Shape {
                         anchors.fill: parent
                         visible: remember.checked
@@ -98,7 +98,7 @@ ModalWrapper {
                         layer.enabled: true
                         layer.samples: 4
                         ShapePath {
-                            strokeColor: "white"
+                            strokeColor: Theme.color("onPrimary")
                             strokeWidth: 2
                             fillColor: "transparent"
                             capStyle: ShapePath.RoundCap
@@ -113,7 +113,7 @@ ModalWrapper {
                     leftPadding: remember.indicator.width + 8
                     text: remember.text
                     font: remember.font
-                    color: Theme.color("textSecondary", "#6E6887")
+                    color: Theme.color("textSecondary")
                     verticalAlignment: Text.AlignVCenter
                 }
             }
@@ -145,7 +145,7 @@ ModalWrapper {
                 text: qsTr("没有账号？")
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: Theme.color("textSecondary", "#6E6887")
+                color: Theme.color("textSecondary")
             }
             LinkText {
                 objectName: "loginSignUp"

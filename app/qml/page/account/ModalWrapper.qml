@@ -37,7 +37,7 @@ FocusScope {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: "white"
+        color: Theme.color("card")
     }
 
     Item {
@@ -49,8 +49,8 @@ FocusScope {
             anchors.fill: parent
             radius: 20
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0.5) }
-                GradientStop { position: 1; color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0) }
+                GradientStop { position: 0; color: Theme.withAlpha("accentGradient", 0.5) }
+                GradientStop { position: 1; color: Theme.withAlpha("accentGradient", 0) }
             }
         }
 
@@ -73,7 +73,7 @@ FocusScope {
             y: 35
             width: parent.width - x - 60
             text: wrapper.title
-            color: Theme.color("accent", "#8555FF")
+            color: Theme.color("accent")
             font.family: Theme.fontFamily
             font.pixelSize: 30
             font.bold: true

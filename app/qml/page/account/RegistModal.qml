@@ -41,7 +41,7 @@ ModalWrapper {
             text: qsTr("您的数字账户")
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: Theme.color("textSecondary", "#6E6887")
+            color: Theme.color("textSecondary")
         }
 
         Row {
@@ -56,7 +56,7 @@ ModalWrapper {
                 font.pixelSize: 30
                 font.bold: true
                 font.letterSpacing: 1
-                color: Theme.color("text", "#1F1A33")
+                color: Theme.color("text")
             }
             CopyButton {
                 id: copy
@@ -72,7 +72,7 @@ ModalWrapper {
                     layer.enabled: true
                     layer.samples: 4
                     ShapePath {
-                        strokeColor: copy.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textSecondary", "#6E6887")
+                        strokeColor: copy.hovered ? Theme.color("primary") : Theme.color("textSecondary")
                         strokeWidth: 1.8
                         fillColor: "transparent"
                         joinStyle: ShapePath.RoundJoin
@@ -83,7 +83,7 @@ ModalWrapper {
                         PathLine { x: 9; y: 7 }
                     }
                     ShapePath {
-                        strokeColor: copy.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textSecondary", "#6E6887")
+                        strokeColor: copy.hovered ? Theme.color("primary") : Theme.color("textSecondary")
                         strokeWidth: 1.8
                         fillColor: "transparent"
                         capStyle: ShapePath.RoundCap
@@ -104,7 +104,7 @@ ModalWrapper {
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: 13
-            color: Theme.color("textSecondary", "#6E6887")
+            color: Theme.color("textSecondary")
         }
 
         Label {
@@ -113,7 +113,7 @@ ModalWrapper {
             font.family: Theme.fontFamily
             font.pixelSize: 16
             font.bold: true
-            color: Theme.color("text", "#1F1A33")
+            color: Theme.color("text")
         }
 
         ValidatedInputField {
@@ -182,7 +182,7 @@ ModalWrapper {
                 text: qsTr("已有账号？")
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: Theme.color("textSecondary", "#6E6887")
+                color: Theme.color("textSecondary")
             }
             LinkText {
                 objectName: "registSignIn"

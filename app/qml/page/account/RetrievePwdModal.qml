@@ -36,7 +36,7 @@ ModalWrapper {
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: Theme.color("textSecondary", "#6E6887")
+            color: Theme.color("textSecondary")
         }
 
         ValidatedInputField {

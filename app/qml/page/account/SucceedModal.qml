@@ -28,7 +28,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: "white"
+        color: Theme.color("card")
     }
 
     DFIconButton {
@@ -58,14 +58,14 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: "#E8F8F0"
+                color: Theme.color("successSoft")
             }
             Rectangle {
                 anchors.centerIn: parent
                 width: 60
                 height: 60
                 radius: 30
-                color: Theme.color("success", "#21B573")
+                color: Theme.color("success")
             }
             Shape {
                 anchors.fill: parent
@@ -73,7 +73,7 @@ Item {
                 layer.enabled: true
                 layer.samples: 4
                 ShapePath {
-                    strokeColor: "white"
+                    strokeColor: Theme.color("onColor")
                     strokeWidth: 5
                     fillColor: "transparent"
                     capStyle: ShapePath.RoundCap
@@ -94,7 +94,7 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 24
             font.bold: true
-            color: Theme.color("success", "#21B573")
+            color: Theme.color("success")
         }
 
         Item { width: 1; height: 8 }

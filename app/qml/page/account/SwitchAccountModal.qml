@@ -38,9 +38,9 @@ ModalWrapper {
 
         background: Rectangle {
             radius: 12
-            color: card.current ? Theme.color("primarySoft", "#F4F0FF") : card.hovered ? "#FAF8FF" : "white"
+            color: card.current ? Theme.color("primarySoft") : card.hovered ? Theme.color("hover") : Theme.color("card")
             border.width: 1
-            border.color: card.current ? Theme.color("primary", "#7B4DFF") : Theme.color("border", "#E6E1F5")
+            border.color: card.current ? Theme.color("primary") : Theme.color("border")
         }
         contentItem: Item {
             Rectangle {
@@ -51,7 +51,7 @@ ModalWrapper {
                 height: 40
                 radius: 20
                 clip: true
-                color: Theme.color("primaryLight", "#EFE9FF")
+                color: Theme.color("primaryLight")
                 Image {
                     anchors.fill: parent
                     source: "qrc:/assets/images/avatar.png"
@@ -74,7 +74,7 @@ ModalWrapper {
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.bold: true
-                    color: Theme.color("text", "#1F1A33")
+                    color: Theme.color("text")
                 }
                 Label {
                     width: parent.width
@@ -82,7 +82,7 @@ ModalWrapper {
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
-                    color: Theme.color("textSecondary", "#6E6887")
+                    color: Theme.color("textSecondary")
                 }
             }
             CheckMark {
@@ -143,9 +143,9 @@ ModalWrapper {
             onClicked: dialog.replaceWith("login", { addAccount: true })
             background: Rectangle {
                 radius: 12
-                color: add.hovered ? "#FAF8FF" : "white"
+                color: add.hovered ? Theme.color("hover") : Theme.color("card")
                 border.width: 1
-                border.color: Theme.color("border", "#E6E1F5")
+                border.color: Theme.color("border")
             }
             contentItem: Row {
                 spacing: 8
@@ -154,7 +154,7 @@ ModalWrapper {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "+"
                     font.pixelSize: 24
-                    color: Theme.color("primary", "#7B4DFF")
+                    color: Theme.color("primary")
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
@@ -162,7 +162,7 @@ ModalWrapper {
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     font.bold: true
-                    color: Theme.color("primary", "#7B4DFF")
+                    color: Theme.color("primary")
                 }
             }
         }

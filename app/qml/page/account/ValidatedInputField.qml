@@ -46,11 +46,11 @@ FocusScope {
         width: parent.width
         height: field.errorText.length ? 66 : 50
         radius: 10
-        color: "#F8F7FC"
+        color: Theme.color("inputBackground")
         border.width: input.activeFocus || field.errorText.length ? 1.5 : 1
-        border.color: field.errorText.length ? Theme.color("danger", "#F5455C")
-                      : input.activeFocus ? Theme.color("primary", "#7B4DFF")
-                      : Theme.color("border", "#E6E1F5")
+        border.color: field.errorText.length ? Theme.color("danger")
+                      : input.activeFocus ? Theme.color("primary")
+                      : Theme.color("border")
         Behavior on height { NumberAnimation { duration: 120 } }
 
         TextField {
@@ -65,9 +65,9 @@ FocusScope {
             rightPadding: 0
             verticalAlignment: TextInput.AlignVCenter
             placeholderText: field.hint
-            placeholderTextColor: Theme.color("textMuted", "#A39FB5")
-            color: Theme.color("text", "#1F1A33")
-            selectionColor: Theme.color("primary", "#7B4DFF")
+            placeholderTextColor: Theme.color("textMuted")
+            color: Theme.color("text")
+            selectionColor: Theme.color("primary")
             font.family: Theme.fontFamily
             font.pixelSize: 15
             echoMode: field.kind === "password" && field.hidden ? TextInput.Password : TextInput.Normal
@@ -109,7 +109,7 @@ FocusScope {
                     layer.enabled: true
                     layer.samples: 4
                     ShapePath {
-                        strokeColor: Theme.color("textSecondary", "#6E6887")
+                        strokeColor: Theme.color("textSecondary")
                         strokeWidth: 1.6
                         fillColor: "transparent"
                         capStyle: ShapePath.RoundCap
@@ -120,9 +120,9 @@ FocusScope {
                     }
                     // The open eye shows its pupil; the closed one its lashes.
                     ShapePath {
-                        strokeColor: Theme.color("textSecondary", "#6E6887")
+                        strokeColor: Theme.color("textSecondary")
                         strokeWidth: field.hidden ? 1.6 : 0
-                        fillColor: field.hidden ? "transparent" : Theme.color("textSecondary", "#6E6887")
+                        fillColor: field.hidden ? "transparent" : Theme.color("textSecondary")
                         capStyle: ShapePath.RoundCap
                         startX: field.hidden ? 5 : 12.6; startY: field.hidden ? 14 : 10
                         PathLine { x: field.hidden ? 3.5 : 12.6; y: field.hidden ? 16.5 : 10 }
@@ -157,9 +157,9 @@ FocusScope {
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                     font.bold: !sendCode.counting
-                    color: sendCode.counting ? Theme.color("textMuted", "#A39FB5")
-                           : sendCode.pressed ? Theme.color("primaryDark", "#5B2FE0")
-                           : Theme.color("primary", "#7B4DFF")
+                    color: sendCode.counting ? Theme.color("textMuted")
+                           : sendCode.pressed ? Theme.color("primaryDark")
+                           : Theme.color("primary")
                 }
                 background: null
             }
@@ -172,7 +172,7 @@ FocusScope {
             width: parent.width - 32
             visible: field.errorText.length > 0
             text: field.errorText
-            color: Theme.color("danger", "#F5455C")
+            color: Theme.color("danger")
             font.family: Theme.fontFamily
             font.pixelSize: 12
             elide: Text.ElideRight

@@ -64,7 +64,7 @@ ModalWrapper {
                 text: qsTr("没收到验证码？")
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: Theme.color("textSecondary", "#6E6887")
+                color: Theme.color("textSecondary")
             }
             LinkText {
                 objectName: "verifyResend"
@@ -79,7 +79,7 @@ ModalWrapper {
                 text: " (" + controller.seconds + ")"
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
-                color: Theme.color("textMuted", "#A39FB5")
+                color: Theme.color("textMuted")
             }
         }
     }

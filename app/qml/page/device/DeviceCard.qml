@@ -57,7 +57,7 @@ Rectangle {
                 width: status.implicitWidth + 16
                 height: 22
                 radius: 11
-                color: card.device.online ? Theme.color("successSoft") : Theme.color("dangerSoft")
+                color: card.device.online ? Theme.color("onlineSoft") : Theme.color("dangerSoft")
                 Label {
                     id: status
                     objectName: "deviceStatus"

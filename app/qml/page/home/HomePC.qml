@@ -7,7 +7,7 @@ import Brevane
 Rectangle {
     id: page
     objectName: "homePC"
-    color: "white"
+    color: Theme.color("card")
 
     // Node type chosen in the filter bar (0 all, 10 favourites, 1 free, 2 VIP, 3 SVIP) and group (0 all).
     property int typeFilter: 0
@@ -104,8 +104,8 @@ Rectangle {
                                 width: 96
                                 height: 96
                                 radius: 48
-                                color: "white"
-                                border.color: "#EFE9FF"
+                                color: Theme.color("card")
+                                border.color: Theme.color("primaryLight")
                                 border.width: 4
                                 BusyIndicator {
                                     objectName: "connectBusy"
@@ -113,7 +113,7 @@ Rectangle {
                                     width: 56
                                     height: 56
                                     running: page.busy
-                                    palette.dark: "#7B4DFF"
+                                    palette.dark: Theme.color("primary")
                                 }
                             }
                         }
@@ -125,7 +125,7 @@ Rectangle {
                             text: trigger.text
                             font.pixelSize: 18
                             font.bold: true
-                            color: page.connected ? "#7B4DFF" : "#333333"
+                            color: page.connected ? Theme.color("primary") : Theme.color("textTitle")
                         }
                     }
                 }
@@ -191,8 +191,8 @@ Rectangle {
 
                 background: Rectangle {
                     radius: 12
-                    color: ShellState.autoSelected ? "#F4F0FF" : fastest.hovered ? "#FAF8FF" : "white"
-                    border.color: ShellState.autoSelected ? "#C9B6FF" : "#E6E1F5"
+                    color: ShellState.autoSelected ? Theme.color("primarySoft") : fastest.hovered ? Theme.color("hover") : Theme.color("card")
+                    border.color: ShellState.autoSelected ? Theme.color("selectedBorder") : Theme.color("border")
                     border.width: 1
                 }
                 contentItem: Item {
@@ -217,7 +217,7 @@ Rectangle {
                             visible: text !== ""
                             font.pixelSize: 15
                             font.bold: true
-                            color: "#1F1A33"
+                            color: Theme.color("text")
                         }
                         Row {
                             spacing: 4
@@ -232,7 +232,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: fastest.text
                                 font.pixelSize: 13
-                                color: "#7B4DFF"
+                                color: Theme.color("primary")
                             }
                         }
                     }
@@ -246,7 +246,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: ShellState.fastestSpeed + " ms"
                             font.pixelSize: 13
-                            color: "#6E6887"
+                            color: Theme.color("textSecondary")
                         }
                         Image {
                             objectName: "fastestSignal"

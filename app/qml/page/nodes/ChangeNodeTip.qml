@@ -33,7 +33,7 @@ NodeDialog {
         text: qsTr("是否断开当前节点，选择其它节点？")
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: Theme.color("textSecondary", "#6E6887")
+        color: Theme.color("textSecondary")
         font.pixelSize: 15
         lineHeight: 1.4
     }

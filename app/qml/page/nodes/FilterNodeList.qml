@@ -67,9 +67,9 @@ Item {
                                 text: typeTab.text
                                 font.pixelSize: 16
                                 font.bold: typeTab.current
-                                color: typeTab.current ? Theme.color("text", "#1F1A33")
-                                                       : typeTab.hovered ? Theme.color("primary", "#7B4DFF")
-                                                                         : Theme.color("textSecondary", "#6E6887")
+                                color: typeTab.current ? Theme.color("text")
+                                                       : typeTab.hovered ? Theme.color("primary")
+                                                                         : Theme.color("textSecondary")
                             }
                             Rectangle {
                                 anchors.bottom: parent.bottom
@@ -77,7 +77,7 @@ Item {
                                 width: typeTab.current ? 22 : 0
                                 height: 3
                                 radius: 1.5
-                                color: Theme.color("primary", "#7B4DFF")
+                                color: Theme.color("primary")
                                 Behavior on width { NumberAnimation { duration: 140 } }
                             }
                         }
@@ -89,7 +89,7 @@ Item {
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1
-                color: Theme.color("divider", "#F0EDF7")
+                color: Theme.color("divider")
                 z: -1
             }
         }
@@ -119,14 +119,14 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 13
                         font.bold: groupTab.current
-                        color: groupTab.current ? "white" : Theme.color("textSecondary", "#6E6887")
+                        color: groupTab.current ? Theme.color("onPrimary") : Theme.color("textSecondary")
                     }
                     background: Rectangle {
                         radius: height / 2
-                        color: groupTab.current ? Theme.color("primary", "#7B4DFF")
-                                                : groupTab.hovered ? Theme.color("primarySoft", "#F4F0FF") : "#F6F5FA"
+                        color: groupTab.current ? Theme.color("primary")
+                                                : groupTab.hovered ? Theme.color("primarySoft") : Theme.color("filterChip")
                         border.width: groupTab.current ? 0 : 1
-                        border.color: "#ECE9F3"
+                        border.color: Theme.color("filterChipBorder")
                     }
                 }
             }

@@ -27,7 +27,7 @@ NodeDialog {
         text: qsTr("全部网络流量将会通过代理服务器，会导致访问国内网站速度降低。")
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: Theme.color("textSecondary", "#6E6887")
+        color: Theme.color("textSecondary")
         font.pixelSize: 15
         lineHeight: 1.4
     }
@@ -61,7 +61,7 @@ NodeDialog {
             Label {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tick.text
-                color: tick.hovered ? Theme.color("primary", "#7B4DFF") : Theme.color("textSecondary", "#6E6887")
+                color: tick.hovered ? Theme.color("primary") : Theme.color("textSecondary")
                 font.pixelSize: 14
             }
         }

@@ -7,7 +7,7 @@ import Brevane
 Rectangle {
     id: page
     objectName: "modePage"
-    color: "white"
+    color: Theme.color("card")
     radius: 10
 
     // Kept here like the home page keeps them: the filter bar reports, the list follows.
@@ -58,8 +58,8 @@ Rectangle {
 
                 background: Rectangle {
                     radius: 12
-                    color: ctl.autoSelected ? Theme.color("primarySoft", "#F4F0FF") : fastest.hovered ? "#FAF8FF" : "white"
-                    border.color: ctl.autoSelected ? "#C9B6FF" : Theme.color("border", "#E6E1F5")
+                    color: ctl.autoSelected ? Theme.color("primarySoft") : fastest.hovered ? Theme.color("hover") : Theme.color("card")
+                    border.color: ctl.autoSelected ? Theme.color("selectedBorder") : Theme.color("border")
                     border.width: 1
                 }
                 contentItem: Item {
@@ -72,7 +72,7 @@ Rectangle {
                         height: 26
                         radius: 4
                         clip: true
-                        color: "#F0EDF7"
+                        color: Theme.color("flagPlaceholder")
                         Flag {
                             objectName: "modeFastestFlag"
                             anchors.fill: parent
@@ -83,7 +83,7 @@ Rectangle {
                             anchors.fill: parent
                             radius: 4
                             color: "transparent"
-                            border.color: "#1A000000"
+                            border.color: Theme.color("imageOutline")
                         }
                     }
                     Column {
@@ -97,7 +97,7 @@ Rectangle {
                             visible: text !== ""
                             font.pixelSize: 15
                             font.bold: true
-                            color: Theme.color("text", "#1F1A33")
+                            color: Theme.color("text")
                         }
                         Row {
                             spacing: 4
@@ -112,7 +112,7 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: fastest.text
                                 font.pixelSize: 13
-                                color: Theme.color("primary", "#7B4DFF")
+                                color: Theme.color("primary")
                             }
                         }
                     }
@@ -126,7 +126,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: fastest.record.speed + " ms"
                             font.pixelSize: 13
-                            color: Theme.color("textSecondary", "#6E6887")
+                            color: Theme.color("textSecondary")
                         }
                         Image {
                             anchors.verticalCenter: parent.verticalCenter

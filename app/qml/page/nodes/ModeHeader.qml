@@ -13,7 +13,7 @@ Rectangle {
     implicitWidth: 264
     implicitHeight: 40
     radius: height / 2
-    color: "#F0EDF7"
+    color: Theme.color("segmentTrack")
 
     ModeHeaderController {
         id: ctl
@@ -27,8 +27,8 @@ Rectangle {
         width: header.width / 2 - 3
         height: header.height - 6
         radius: height / 2
-        color: "white"
-        border.color: "#E6E1F5"
+        color: Theme.color("card")
+        border.color: Theme.color("border")
         Behavior on x { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
     }
 
@@ -59,8 +59,8 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
                     font.bold: segment.current
-                    color: segment.current ? Theme.color("primary", "#7B4DFF")
-                                           : segment.hovered ? Theme.color("textSecondary", "#6E6887") : "#9A95AC"
+                    color: segment.current ? Theme.color("primary")
+                                           : segment.hovered ? Theme.color("textSecondary") : Theme.color("segmentText")
                     elide: Text.ElideRight
                 }
                 background: Item {}

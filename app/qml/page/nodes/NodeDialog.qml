@@ -23,8 +23,8 @@ Item {
         height: 96
         radius: 20
         gradient: Gradient {
-            GradientStop { position: 0; color: "#24A47FFF" }
-            GradientStop { position: 1; color: "#00A47FFF" }
+            GradientStop { position: 0; color: Theme.color("dialogGlow") }
+            GradientStop { position: 1; color: Theme.color("dialogGlowEnd") }
         }
     }
 
@@ -34,7 +34,7 @@ Item {
         radius: 20
         color: "transparent"
         border.width: 1
-        border.color: "#E3DAFF"
+        border.color: Theme.color("dialogBorder")
     }
 
     DFIconButton {
@@ -61,7 +61,7 @@ Item {
             Layout.fillWidth: true
             text: dialog.title
             horizontalAlignment: Text.AlignHCenter
-            color: Theme.color("textTitle", "#333333")
+            color: Theme.color("textTitle")
             font.pixelSize: 20
             font.bold: true
             Accessible.role: Accessible.Heading

@@ -24,7 +24,7 @@ Item {
     }
 
     function levelColor(level) {
-        return level === 3 ? "#7B4DFF" : level === 2 ? "#E5A10B" : "#21B573"
+        return level === 3 ? Theme.color("tierSvip") : level === 2 ? Theme.color("tierVip") : Theme.color("tierFree")
     }
 
     Column {
@@ -62,7 +62,7 @@ Item {
             objectName: "nodeListEmpty"
             anchors.horizontalCenter: parent.horizontalCenter
             text: list.type === 10 ? qsTr("还没有收藏的节点") : qsTr("暂无节点")
-            color: Theme.color("textMuted", "#A39FB5")
+            color: Theme.color("textMuted")
             font.pixelSize: 14
         }
     }
@@ -96,7 +96,7 @@ Item {
                     onClicked: ctl.toggle(section.code)
                     background: Rectangle {
                         radius: 10
-                        color: countryHeader.hovered ? "#FAF8FF" : "transparent"
+                        color: countryHeader.hovered ? Theme.color("hover") : "transparent"
                     }
                     contentItem: Item {
                         Rectangle {
@@ -106,7 +106,7 @@ Item {
                             width: 34
                             height: 24
                             radius: 4
-                            color: "#F0EDF7"
+                            color: Theme.color("flagPlaceholder")
                             clip: true
                             Flag {
                                 anchors.fill: parent
@@ -117,7 +117,7 @@ Item {
                                 anchors.fill: parent
                                 radius: 4
                                 color: "transparent"
-                                border.color: "#1A000000"
+                                border.color: Theme.color("imageOutline")
                             }
                         }
                         Label {
@@ -129,7 +129,7 @@ Item {
                             text: countryHeader.text
                             font.pixelSize: 16
                             font.bold: true
-                            color: Theme.color("text", "#1F1A33")
+                            color: Theme.color("text")
                             elide: Text.ElideRight
                         }
                         Row {
@@ -169,7 +169,7 @@ Item {
                     x: 12
                     width: parent.width - 24
                     height: 1
-                    color: Theme.color("divider", "#F0EDF7")
+                    color: Theme.color("divider")
                 }
 
                 Column {
@@ -202,10 +202,10 @@ Item {
 
                             background: Rectangle {
                                 radius: 10
-                                color: row.selected ? Theme.color("primarySoft", "#F4F0FF")
-                                                    : row.hovered ? "#FAF9FC" : "#F8F7FB"
+                                color: row.selected ? Theme.color("primarySoft")
+                                                    : row.hovered ? Theme.color("nodeRowHover") : Theme.color("nodeRow")
                                 border.width: row.selected ? 1 : 0
-                                border.color: "#D9CCFF"
+                                border.color: Theme.color("nodeRowSelectedBorder")
                             }
 
                             contentItem: Item {
@@ -233,7 +233,7 @@ Item {
                                         text: row.text
                                         font.pixelSize: 14
                                         font.bold: row.selected
-                                        color: Theme.color("text", "#1F1A33")
+                                        color: Theme.color("text")
                                         elide: Text.ElideRight
                                     }
                                     Rectangle {
@@ -243,7 +243,7 @@ Item {
                                         implicitWidth: badgeLabel.implicitWidth + 12
                                         implicitHeight: 20
                                         radius: 5
-                                        color: Qt.rgba(0, 0, 0, 0)
+                                        color: "transparent"
                                         border.width: 1
                                         border.color: list.levelColor(row.modelData.vipType)
                                         Label {
@@ -264,13 +264,13 @@ Item {
                                             implicitWidth: tagLabel.implicitWidth + 12
                                             implicitHeight: 20
                                             radius: 5
-                                            color: "#EFEAFF"
+                                            color: Theme.color("nodeTag")
                                             Label {
                                                 id: tagLabel
                                                 anchors.centerIn: parent
                                                 text: parent.modelData
                                                 font.pixelSize: 11
-                                                color: Theme.color("primary", "#7B4DFF")
+                                                color: Theme.color("primary")
                                             }
                                         }
                                     }
@@ -289,7 +289,7 @@ Item {
                                         visible: row.speedState !== RenderNodeListController.NoSpeed
                                         text: ctl.revision >= 0 ? ctl.speedText(row.nodeId) : ""
                                         color: row.speedState === RenderNodeListController.TimedOut
-                                               ? Theme.color("danger", "#F5455C") : Theme.color("success", "#21B573")
+                                               ? Theme.color("danger") : Theme.color("success")
                                         font.pixelSize: 13
                                         font.bold: true
                                     }

@@ -48,7 +48,7 @@ NodeDialog {
         text: prompt.message
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
-        color: Theme.color("text", "#1F1A33")
+        color: Theme.color("text")
         font.pixelSize: 15
         lineHeight: 1.4
     }
@@ -58,7 +58,7 @@ NodeDialog {
         Layout.fillWidth: true
         text: qsTr("%1秒后自动跳转").arg(ctl.countdown)
         horizontalAlignment: Text.AlignHCenter
-        color: Theme.color("textMuted", "#A39FB5")
+        color: Theme.color("textMuted")
         font.pixelSize: 13
     }
 }

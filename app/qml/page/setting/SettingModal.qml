@@ -55,9 +55,9 @@ Item {
 
                     background: Rectangle {
                         radius: 12
-                        color: card.isCurrent ? Theme.color("primarySoft", "#F4F0FF") : card.hovered ? "#FBFAFF" : "white"
+                        color: card.isCurrent ? Theme.color("primarySoft") : card.hovered ? Theme.color("hoverFaint") : Theme.color("card")
                         border.width: card.isCurrent ? 1.5 : 1
-                        border.color: card.isCurrent ? Theme.color("primary", "#7B4DFF") : Theme.color("border", "#E6E1F5")
+                        border.color: card.isCurrent ? Theme.color("primary") : Theme.color("border")
                     }
                     contentItem: RowLayout {
                         spacing: 12
@@ -67,7 +67,7 @@ Item {
                             Layout.preferredHeight: 24
                             radius: 4
                             color: "transparent"
-                            border.color: "#1A000000"
+                            border.color: Theme.color("imageOutline")
                             border.width: 1
                             clip: true
                             Flag {
@@ -79,7 +79,7 @@ Item {
                         Label {
                             Layout.fillWidth: true
                             text: card.modelData.label
-                            color: Theme.color("text", "#1F1A33")
+                            color: Theme.color("text")
                             font.pixelSize: 16
                             font.bold: card.isCurrent
                         }
@@ -113,7 +113,7 @@ Item {
 
             background: Rectangle {
                 radius: 12
-                color: regionRow.hovered ? "#F1EDFC" : "#F7F5FD"
+                color: regionRow.hovered ? Theme.color("selectorHover") : Theme.color("selectorBackground")
             }
             contentItem: RowLayout {
                 spacing: 8
@@ -122,7 +122,7 @@ Item {
                     objectName: "regionLabel"
                     Layout.leftMargin: 18
                     text: qsTr("选择国家或地区")
-                    color: Theme.color("text", "#1F1A33")
+                    color: Theme.color("text")
                     font.pixelSize: 16
                 }
                 Label {
@@ -131,7 +131,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignRight
                     text: controller.regionName
-                    color: Theme.color("textSecondary", "#6E6887")
+                    color: Theme.color("textSecondary")
                     font.pixelSize: 15
                     maximumLineCount: 1
                     elide: Text.ElideRight

@@ -7,7 +7,7 @@ Rectangle {
     id: menu
     objectName: "menuDark"
     width: 314
-    color: "white"
+    color: Theme.color("card")
 
     // The shell's current location; its entry is highlighted.
     property string location: "/home"
@@ -63,7 +63,7 @@ Rectangle {
                         width: 52
                         height: 52
                         radius: 14
-                        color: "white"
+                        color: Theme.color("onPrimary")
                         Image {
                             anchors.centerIn: parent
                             width: 34
@@ -81,7 +81,7 @@ Rectangle {
                         anchors.rightMargin: 12
                         anchors.verticalCenter: crownBox.verticalCenter
                         text: ShellState.vipType > 1 ? qsTr("到期时间") + " " + ShellState.expireDate : qsTr("您还不是VIP")
-                        color: "white"
+                        color: Theme.color("onPrimary")
                         font.pixelSize: 14
                         font.bold: true
                         wrapMode: Text.Wrap
@@ -104,14 +104,14 @@ Rectangle {
                         onClicked: PcModals.vipModal()
                         background: Rectangle {
                             radius: 17
-                            color: vipButton.pressed ? "#FFE7C2" : vipButton.hovered ? "#FFF6E8" : "white"
+                            color: vipButton.pressed ? Theme.color("vipButtonPressed") : vipButton.hovered ? Theme.color("vipButtonHover") : Theme.color("onPrimary")
                         }
                         contentItem: Label {
                             id: vipButtonLabel
                             text: vipButton.text
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            color: "#7B4DFF"
+                            color: Theme.color("primary")
                             font.pixelSize: 14
                             font.bold: true
                         }
@@ -143,7 +143,7 @@ Rectangle {
 
                             background: Rectangle {
                                 radius: 10
-                                color: button.current ? "#F4F0FF" : button.hovered ? "#FAF8FF" : "transparent"
+                                color: button.current ? Theme.color("primarySoft") : button.hovered ? Theme.color("hover") : "transparent"
                             }
                             contentItem: Item {
                                 Image {
@@ -163,7 +163,7 @@ Rectangle {
                                     text: button.text
                                     font.pixelSize: 15
                                     font.bold: button.current
-                                    color: button.current ? "#7B4DFF" : "#333333"
+                                    color: button.current ? Theme.color("primary") : Theme.color("textTitle")
                                 }
                                 Rectangle {
                                     objectName: "helpDot"
@@ -174,7 +174,7 @@ Rectangle {
                                     width: 8
                                     height: 8
                                     radius: 4
-                                    color: "#F5222D"
+                                    color: Theme.color("dot")
                                 }
                                 Rectangle {
                                     objectName: "shareTag"
@@ -185,12 +185,12 @@ Rectangle {
                                     height: 20
                                     width: shareLabel.implicitWidth + 12
                                     radius: 10
-                                    color: "#FF8A1F"
+                                    color: Theme.color("orange")
                                     Label {
                                         id: shareLabel
                                         anchors.centerIn: parent
                                         text: qsTr("获VIP时长")
-                                        color: "white"
+                                        color: Theme.color("onColor")
                                         font.pixelSize: 11
                                         font.bold: true
                                     }
@@ -214,7 +214,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("当前版本：") + " " + ShellState.version
                     font.pixelSize: 13
-                    color: "#6E6887"
+                    color: Theme.color("textSecondary")
                 }
                 AbstractButton {
                     id: upgrade
@@ -229,7 +229,7 @@ Rectangle {
                     onClicked: PcModals.open("version", { versionData: AppVersionData.versionData })
                     background: Rectangle {
                         radius: 12
-                        color: upgrade.pressed ? "#E6DDFF" : upgrade.hovered ? "#EFE9FF" : "#F4F0FF"
+                        color: upgrade.pressed ? Theme.color("primarySoftPressed") : upgrade.hovered ? Theme.color("primaryLight") : Theme.color("primarySoft")
                     }
                     contentItem: Label {
                         id: upgradeLabel
@@ -238,7 +238,7 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         font.pixelSize: 12
                         font.bold: true
-                        color: "#7B4DFF"
+                        color: Theme.color("primary")
                     }
                 }
             }

@@ -6,12 +6,12 @@ import Brevane
 Rectangle {
     property string routePath
     objectName: "missingPage"
-    color: "white"
+    color: Theme.color("card")
     radius: 10
     Label {
         anchors.centerIn: parent
         text: parent.routePath
-        color: Theme.color("textMuted", "#A39FB5")
+        color: Theme.color("textMuted")
         font.pixelSize: 18
     }
 }

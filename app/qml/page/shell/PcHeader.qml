@@ -8,7 +8,7 @@ Rectangle {
     id: header
     objectName: "pcHeader"
     height: 80
-    color: "white"
+    color: Theme.color("card")
     z: 2
 
     signal modalRequested(string kind)
@@ -37,7 +37,7 @@ Rectangle {
             text: "Brevane加速器"
             font.pixelSize: 18
             font.bold: true
-            color: "#1F1A33"
+            color: Theme.color("text")
         }
     }
 
@@ -82,8 +82,8 @@ Rectangle {
                 radius: 4
                 x: 9
                 y: 8
-                color: "#EA676A"
-                border.color: "white"
+                color: Theme.color("badge")
+                border.color: Theme.color("card")
                 border.width: 1
             }
         }
@@ -118,7 +118,7 @@ Rectangle {
                         text: "ID: " + ShellState.digitalId
                         font.pixelSize: 14
                         font.bold: true
-                        color: "#1F1A33"
+                        color: Theme.color("text")
                     }
                     PcMembershipTag {
                         anchors.right: parent.right
@@ -129,8 +129,8 @@ Rectangle {
                     width: 40
                     height: 40
                     radius: 20
-                    color: "#F4F0FF"
-                    border.color: accountArea.hovered ? "#7B4DFF" : "#E6E1F5"
+                    color: Theme.color("primarySoft")
+                    border.color: accountArea.hovered ? Theme.color("primary") : Theme.color("border")
                     border.width: 1
                     Image {
                         id: avatar
@@ -144,7 +144,7 @@ Rectangle {
                     }
                     PcRoundedCorners {
                         anchors.fill: avatar
-                        color: "white"
+                        color: Theme.color("card")
                         radius: width / 2
                     }
                 }
@@ -195,12 +195,12 @@ Rectangle {
             width: offerText.implicitWidth + 24
             height: 28
             radius: 6
-            color: "#FF8A1F"
+            color: Theme.color("orange")
             Label {
                 id: offerText
                 anchors.centerIn: parent
                 text: qsTr("限时抢终生免费使用权！")
-                color: "white"
+                color: Theme.color("onColor")
                 font.pixelSize: 12
                 font.bold: true
             }
@@ -258,7 +258,7 @@ Rectangle {
                 visible: announcement.source == ""
                 anchors.fill: announcement
                 radius: 12
-                color: "#7B4DFF"
+                color: Theme.color("primary")
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Brevane
 
 // A header tool: picture and word side by side, tinted on hover.
 AbstractButton {
@@ -12,7 +13,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: height / 2
-        color: button.pressed ? "#EFE9FF" : button.hovered ? "#F7F4FF" : "transparent"
+        color: button.pressed ? Theme.color("primaryLight") : button.hovered ? Theme.color("ghostHover") : "transparent"
     }
     contentItem: Item {
         Row {
@@ -30,7 +31,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font.pixelSize: 14
-                color: "#333333"
+                color: Theme.color("textTitle")
             }
         }
     }

@@ -23,7 +23,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: tag.text
         font.pixelSize: 12
-        color: "#6E6887"
+        color: Theme.color("textSecondary")
     }
 
     Rectangle {
@@ -35,8 +35,8 @@ Item {
         radius: 10
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#FFB03A" }
-            GradientStop { position: 1; color: "#FF7A1F" }
+            GradientStop { position: 0; color: Theme.color("vipTagStart") }
+            GradientStop { position: 1; color: Theme.color("vipTagEnd") }
         }
         Row {
             id: vipRow
@@ -55,7 +55,7 @@ Item {
                 text: tag.text
                 font.pixelSize: 11
                 font.bold: true
-                color: "white"
+                color: Theme.color("onColor")
             }
         }
     }

@@ -1,10 +1,11 @@
 import QtQuick
+import Brevane
 
 // Rounds the corners of whatever lies below it by painting the surrounding colour outside the rounded
 // rectangle; works on every scene-graph backend, the software one included.
 Canvas {
     id: corners
-    property color color: "#EEEEEE"
+    property color color: Theme.color("page")
     property real radius: 10
 
     onColorChanged: requestPaint()

@@ -5,7 +5,7 @@ import Brevane
 // navigator over the whole page, on the shell's grey.
 Rectangle {
     objectName: "shellFrame"
-    color: Theme.color("page", "#EEEEEE")
+    color: Theme.color("page")
     property string location: Router.shellLocation
     ShellNavigator {
         anchors.fill: parent

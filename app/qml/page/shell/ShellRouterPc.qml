@@ -6,7 +6,7 @@ import Brevane
 Rectangle {
     id: shell
     objectName: "shellRouterPc"
-    color: "#EEEEEE"
+    color: Theme.color("page")
 
     // The shell navigator's current location.
     property string location: Router.shellLocation

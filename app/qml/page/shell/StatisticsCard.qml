@@ -8,7 +8,7 @@ Rectangle {
     objectName: "statisticsCard"
     width: 383
     radius: 10
-    color: "white"
+    color: Theme.color("card")
     clip: true
 
     Image {
@@ -32,13 +32,13 @@ Rectangle {
             text: ShellState.trafficUsageGb || "0"
             font.pixelSize: 40
             font.bold: true
-            color: "#7B4DFF"
+            color: Theme.color("primary")
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("已用流量")
             font.pixelSize: 14
-            color: "#6E6887"
+            color: Theme.color("textSecondary")
         }
     }
 
@@ -49,7 +49,7 @@ Rectangle {
         text: qsTr("总流量") + " : " + (ShellState.trafficTotalGb || "0")
         font.pixelSize: 15
         font.bold: true
-        color: "#333333"
+        color: Theme.color("textTitle")
     }
 
     ChartBar {
@@ -69,7 +69,7 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 18
         Repeater {
-            model: [{ color: "#7B4DFF", text: qsTr("下载") }, { color: "#FFC53D", text: qsTr("上传") }]
+            model: [{ color: Theme.color("chartDownload"), text: qsTr("下载") }, { color: Theme.color("chartUpload"), text: qsTr("上传") }]
             delegate: Row {
                 required property var modelData
                 spacing: 6
@@ -84,7 +84,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.text
                     font.pixelSize: 12
-                    color: "#6E6887"
+                    color: Theme.color("textSecondary")
                 }
             }
         }

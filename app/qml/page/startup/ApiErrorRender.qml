@@ -6,7 +6,7 @@ import Brevane
 Rectangle {
     id: screen
     objectName: "apiErrorRender"
-    color: "white"
+    color: Theme.color("card")
 
     Column {
         anchors.centerIn: parent
@@ -27,7 +27,7 @@ Rectangle {
             objectName: "apiErrorTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("APP启动错误")
-            color: Theme.color("text", "#1F1A33")
+            color: Theme.color("text")
             font.pixelSize: 24
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -37,7 +37,7 @@ Rectangle {
             objectName: "apiErrorText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("请重启APP或者访问官网重新下载")
-            color: Theme.color("textSecondary", "#6E6887")
+            color: Theme.color("textSecondary")
             font.pixelSize: 15
         }
         Item { width: 1; height: 36 }
