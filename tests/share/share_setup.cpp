@@ -66,8 +66,7 @@ class TestSupport : public QObject {
   // A stand-in service answering every request with `json` as plain text (HTTP 200); returns its address.
   Q_INVOKABLE QString standIn(const QString &json) {
     m_standIn = std::make_unique<StandInServer>();
-    m_standIn->response.body = json.toUtf8();
-    m_standIn->response.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+    m_standIn->fallback.body = json.toUtf8();
     return m_standIn->base();
   }
 
