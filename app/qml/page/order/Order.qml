@@ -95,7 +95,10 @@ Rectangle {
                     Label {
                         objectName: "orderState"
                         text: row.stateText.text
-                        color: row.stateText.color ? Theme.color(row.stateText.color) : Theme.color("text")
+                        // The controller names the state's colour; each name is spelled here so the theme check sees it.
+                        color: row.stateText.color === "danger" ? Theme.color("danger")
+                               : row.stateText.color === "success" ? Theme.color("success")
+                               : row.stateText.color === "textMuted" ? Theme.color("textMuted") : Theme.color("text")
                         font.pixelSize: 14
                         anchors.baseline: parent.children[0].baseline
                     }

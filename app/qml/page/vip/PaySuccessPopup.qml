@@ -14,7 +14,7 @@ BlurredPopup {
     title: qsTr("支付成功")
     emblem: tier === 1 ? "qrc:/assets/vip/emblem_vip.svg" : "qrc:/assets/vip/emblem_svip.svg"
     textItem.textFormat: Text.StyledText
-    text: LocaleProvider.locale, !controller ? "" : controller.successPrefix() + "<font color=\"" + Theme.color(tier === 1 ? "vipTier" : "svipTier")
+    text: LocaleProvider.locale, !controller ? "" : controller.successPrefix() + "<font color=\"" + (tier === 1 ? Theme.color("vipTier") : Theme.color("svipTier"))
           + "\"><b>" + controller.tierWord(tier) + "</b></font>" + controller.successSuffix()
     onCloseClicked: confirmed()
 
