@@ -125,7 +125,7 @@ QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
       getNodeSpeed();  // the catalogue shows before its speeds arrive
     }
   } else {
-    m_nodeList.clear();
+    emit catalogueRefreshFailed();
   }
   if (reload) emit changed();
 }

@@ -137,6 +137,8 @@ class NodeProvider : public QObject {
  signals:
   void changed();
   void speedPassFinished();
+  // The catalogue could not be fetched; the last good one stays.
+  void catalogueRefreshFailed();
 
  private:
   explicit NodeProvider(QObject *parent = nullptr);
