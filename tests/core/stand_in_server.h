@@ -25,6 +25,7 @@ struct StandInReply {
   int status = 200;
   QByteArray body = "{\"code\":200,\"msg\":\"ok\",\"data\":{}}";
   bool hold = false;  // never answer
+  QByteArray headers;  // extra header lines, each ending in CRLF
 };
 
 class StandInServer : public QObject {
@@ -92,7 +93,7 @@ class StandInServer : public QObject {
       if (reply.hold) continue;
       QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
       out += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-             "\r\n\r\n";
+             "\r\n" + reply.headers + "\r\n";
       out += reply.body;
       s->write(out);
     }
