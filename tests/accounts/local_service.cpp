@@ -28,8 +28,12 @@ LocalService::~LocalService() {
 
 bool LocalService::start(QString *error) {
   m_process.setProgram(serviceProgram());
+  // Tests sign up and sign in from one address far more often than a person would: the per-caller limits
+  // are raised (the per-account one stays).
   m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
-                          m_dir.path(), QStringLiteral("--node-port-base"), QStringLiteral("0")});
+                          m_dir.path(), QStringLiteral("--node-port-base"), QStringLiteral("0"),
+                          QStringLiteral("--caller-codes"), QStringLiteral("1000"),
+                          QStringLiteral("--caller-failures"), QStringLiteral("1000")});
   m_process.setProcessChannelMode(QProcess::SeparateChannels);
   m_process.start();
   if (!m_process.waitForStarted(5000)) {

@@ -44,9 +44,12 @@ class LocalService {
   bool start() {
     if (!QFile::exists(binary()) || !m_data.isValid()) return false;
     m_process.setProgram(binary());
+    // Tests sign up and sign in from one address far more often than a person would: the per-caller
+    // limits are raised (the per-account one stays).
     m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                             QStringLiteral("--node-port-base"), QStringLiteral("0"), QStringLiteral("--data"),
-                            m_data.path()});
+                            m_data.path(), QStringLiteral("--caller-codes"), QStringLiteral("1000"),
+                            QStringLiteral("--caller-failures"), QStringLiteral("1000")});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start();
     if (!m_process.waitForStarted(5000)) return false;

@@ -124,8 +124,8 @@ QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
       m_speeds.clear();
       getNodeSpeed();  // the catalogue shows before its speeds arrive
     }
-  } else {
-    emit catalogueRefreshFailed();
+  } else if (!m_nodeList.isEmpty()) {
+    emit catalogueRefreshFailed();  // the last good catalogue stays
   }
   if (reload) emit changed();
 }

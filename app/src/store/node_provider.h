@@ -137,7 +137,8 @@ class NodeProvider : public QObject {
  signals:
   void changed();
   void speedPassFinished();
-  // The catalogue could not be fetched; the last good one stays.
+  // A refresh of the catalogue failed; the last good one stays. A first load that fails has nothing to
+  // keep and says nothing here (start-up reports an unreachable service).
   void catalogueRefreshFailed();
 
  private:
