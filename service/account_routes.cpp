@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "api_server.h"
+#include "attempt_limiter.h"
 #include "database.h"
 #include "device_routes.h"
 #include "mail_outbox.h"
@@ -61,6 +62,22 @@ QString issueToken(ApiContext &ctx, qint64 userId) {
                     {ctx.remoteIp, now(), userId});
   DeviceRoutes::touchDevice(ctx, userId);
   return token;
+}
+
+// Refuses a caller or an account that has used up its wrong passwords, even with the right one, until the
+// oldest failure leaves the window.
+void requireNotLockedOut(ApiContext &ctx, const QString &accountKey) {
+  const qint64 wait = qMax(ctx.env->accountFailures->waitFor(accountKey, now()),
+                           ctx.env->callerFailures->waitFor(ctx.remoteIp, now()));
+  if (wait <= 0) return;
+  const qint64 minutes = (wait + 59) / 60;
+  refuse(429, QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutes),
+         QStringLiteral("Too many wrong passwords. Try again in %1 minute(s).").arg(minutes));
+}
+
+void countWrongPassword(ApiContext &ctx, const QString &accountKey) {
+  ctx.env->accountFailures->add(accountKey, now());
+  ctx.env->callerFailures->add(ctx.remoteIp, now());
 }
 
 QVariantMap userByAccount(Database &db, const QString &account) {
@@ -201,8 +218,14 @@ void AccountRoutes::install(ApiServer &server) {
       refuse(400, QStringLiteral("请输入账号或邮箱"), QStringLiteral("Please enter account/email"));
     if (password.isEmpty()) refuse(400, QStringLiteral("请输入密码"), QStringLiteral("Enter your password"));
     const QVariantMap user = userByAccount(*ctx.env->db, account);
-    if (user.isEmpty() || !PasswordHasher::verify(password, user.value("pass_hash").toString()))
+    // One key per account however it is named (digital id or e-mail); unknown names count on their own.
+    const QString accountKey = user.isEmpty() ? u'?' + account.toLower() : user.value("id").toString();
+    requireNotLockedOut(ctx, accountKey);
+    if (user.isEmpty() || !PasswordHasher::verify(password, user.value("pass_hash").toString())) {
+      countWrongPassword(ctx, accountKey);
       refuse(403, QStringLiteral("账号或密码错误"), QStringLiteral("Incorrect account or password"));
+    }
+    ctx.env->accountFailures->clear(accountKey);
     ctx.setOk(QStringLiteral("登录成功"), QStringLiteral("Signed in"));
     return QJsonObject{{"token", issueToken(ctx, user.value("id").toLongLong())}};
   });
@@ -260,9 +283,10 @@ void AccountRoutes::install(ApiServer &server) {
         db.scalar(QStringLiteral("SELECT COUNT(*) FROM email_codes WHERE email = ? AND created_at > ?"),
                   {email, now() - kCodeBurstWindow})
             .toLongLong();
-    if (recent >= kCodeBurstLimit)
+    if (recent >= kCodeBurstLimit || ctx.env->callerCodes->waitFor(ctx.remoteIp, now()) > 0)
       refuse(429, QStringLiteral("发送过于频繁，请稍后再试"),
              QStringLiteral("Too many requests, please try again later"));
+    ctx.env->callerCodes->add(ctx.remoteIp, now());
     db.exec(QStringLiteral("UPDATE email_codes SET used = 1 WHERE email = ? AND purpose = ? AND used = 0"),
             {email, purpose});
     const QString code = PasswordHasher::randomDigits(6);
@@ -327,8 +351,12 @@ void AccountRoutes::install(ApiServer &server) {
   server.api("PUT", "/api/user/password", A::SignedIn, [](ApiContext &ctx) -> QJsonValue {
     const QString oldPassword = ctx.text("password", true, 256);
     const QString newPassword = ctx.text("new_password", true, 256);
-    if (!PasswordHasher::verify(oldPassword, ctx.user->value("pass_hash").toString()))
+    const QString accountKey = QString::number(ctx.userId());
+    requireNotLockedOut(ctx, accountKey);
+    if (!PasswordHasher::verify(oldPassword, ctx.user->value("pass_hash").toString())) {
+      countWrongPassword(ctx, accountKey);
       refuse(403, QStringLiteral("旧密码错误"), QStringLiteral("The old password is incorrect"));
+    }
     requirePassword(newPassword);
     if (newPassword == oldPassword)
       refuse(400, QStringLiteral("新密码不能与旧密码相同"),

@@ -13,6 +13,7 @@
 class Database;
 class NodePool;
 class MailOutbox;
+class AttemptLimiter;
 
 // A refusal of the request's input or state: answered with HTTP 200, the given code and the message in the
 // caller's language.
@@ -31,6 +32,10 @@ struct ServiceEnv {
   QString ipCountry;  // country reported for callers on this machine
   QString uploadDir;  // <data>/uploads
   QString logDir;     // <data>/app_logs
+  // Back-off against guessing: wrong passwords per account and per caller, code requests per caller.
+  AttemptLimiter *accountFailures = nullptr;
+  AttemptLimiter *callerFailures = nullptr;
+  AttemptLimiter *callerCodes = nullptr;
 };
 
 class ApiContext {

@@ -2,15 +2,20 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QTextStream>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include "database.h"
 #include "deployment.h"
 #include "password_hasher.h"
+#include "request_gate.h"
+#include "ticket_routes.h"
 
 namespace {
 
@@ -38,6 +43,26 @@ QString methodName(QHttpServerRequest::Method m) {
   }
 }
 
+// The HTTP server behind the request gate: every complete request goes to one handler, and its connection
+// is closed once answered (see RequestGate).
+class OneRequestServer : public QAbstractHttpServer {
+ public:
+  using Handler = std::function<void(const QHttpServerRequest &, QHttpServerResponder &&)>;
+  explicit OneRequestServer(Handler handler) : m_handler(std::move(handler)) {}
+
+ protected:
+  bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override {
+    RequestGate::markServed(socket);
+    m_handler(request, makeResponder(request, socket));
+    QTimer::singleShot(0, socket, [socket] { socket->disconnectFromHost(); });
+    return true;
+  }
+  void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
+
+ private:
+  Handler m_handler;
+};
+
 QString callerAddress(const QHostAddress &a) {
   bool mapped = false;
   const quint32 v4 = a.toIPv4Address(&mapped);
@@ -47,10 +72,12 @@ QString callerAddress(const QHostAddress &a) {
 
 }  // namespace
 
-ApiServer::ApiServer(ServiceEnv env) : m_env(std::move(env)), m_cipher(QByteArray(deployment::kPayloadKey)) {
-  m_server.setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-    handle(request, std::move(responder));
-  });
+ApiServer::ApiServer(ServiceEnv env, RequestLimits limits)
+    : m_env(std::move(env)), m_cipher(QByteArray(deployment::kPayloadKey)), m_limits(limits) {
+  m_server = std::make_unique<OneRequestServer>(
+      [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        handle(request, std::move(responder));
+      });
 }
 
 ApiServer::~ApiServer() = default;
@@ -77,7 +104,43 @@ void ApiServer::page(const QString &method, const QString &path, PageHandler han
 }
 
 quint16 ApiServer::listen(const QHostAddress &address, quint16 port) {
-  return m_server.listen(address, port);
+  auto *gate = new RequestGate(
+      m_limits,
+      [this](const QByteArray &method, const QByteArray &path) { return bodyLimit(method, path); },
+      [this](const QByteArray &status, const QByteArray &method, const QByteArray &path,
+             const QByteArray &lang) { return refusal(status, method, path, lang); });
+  if (!gate->listen(address, port)) {
+    delete gate;
+    return 0;
+  }
+  m_server->bind(gate);  // the server takes ownership
+  return gate->serverPort();
+}
+
+QByteArray ApiServer::refusal(const QByteArray &status, const QByteArray &method, const QByteArray &path,
+                              const QByteArray &lang) {
+  record(QString::fromLatin1(method), QString::fromUtf8(path), status.left(3).toInt(), 0, 0);
+  // An API caller reads every refusal of its input from the envelope, so a body declared too large is
+  // answered as one; plain pages get the plain status.
+  if (!path.startsWith("/api/") || !status.startsWith("413")) return {};
+  const bool english = lang == "en-US";
+  const QJsonObject envelope{{"code", 413},
+                             {"msg", english ? QStringLiteral("The request is too large")
+                                             : QStringLiteral("请求内容过大")},
+                             {"data", QJsonObject()}};
+  const QByteArray body = m_cipher.encipherToBase64(QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+  return "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nencryption: Yes\r\nContent-Length: " +
+         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+qint64 ApiServer::bodyLimit(const QByteArray &method, const QByteArray &path) const {
+  // Upload routes take a file and its multipart framing; everything else a JSON body.
+  const QString p = QUrl::fromPercentEncoding(path);
+  for (const Route &r : m_api) {
+    if (r.body != RawBody || r.method != QLatin1String(method)) continue;
+    if (r.prefix ? p.startsWith(r.path) : p == r.path) return TicketRoutes::kMaxUploadBytes + 64 * 1024;
+  }
+  return kMaxJsonBody;
 }
 
 const ApiServer::Route *ApiServer::find(const QList<Route> &routes, const QString &method,
@@ -131,6 +194,7 @@ void ApiServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
         m_cipher.encipherToBase64(QJsonDocument(envelope).toJson(QJsonDocument::Compact)),
         QHttpServerResponder::StatusCode(status));
     response.setHeader("encryption", "Yes");
+    response.setHeader("Connection", "close");
     response.write(std::move(responder));
   } else {
     const Route *route = find(m_pages, ctx.method, ctx.path, &known);
@@ -150,6 +214,7 @@ void ApiServer::handle(const QHttpServerRequest &request, QHttpServerResponder &
       response = text("method not allowed\n", "text/plain; charset=utf-8", 405);
     }
     status = int(response.statusCode());
+    response.setHeader("Connection", "close");
     response.write(std::move(responder));
   }
   record(ctx.method, ctx.path, status, code, timer.elapsed());

@@ -10,9 +10,11 @@
 
 #include "api_context.h"
 #include "payload_cipher.h"
+#include "request_gate.h"
 
 class QHttpServerRequest;
 class QHttpServerResponder;
+class QAbstractHttpServer;
 
 // The HTTP front of the service: one dispatcher for every path. API paths answer the enciphered envelope
 // {"code","msg","data"}; plain pages (web site, checkout, rule sets, uploads) answer as they are.
@@ -24,7 +26,7 @@ class ApiServer {
   enum Access { Public, SignedIn };
   enum BodyKind { JsonBody, RawBody };
 
-  explicit ApiServer(ServiceEnv env);
+  explicit ApiServer(ServiceEnv env, RequestLimits limits = {});
   ~ApiServer();
 
   // An exact API path, or with a trailing "/*" every path below it.
@@ -53,6 +55,9 @@ class ApiServer {
   };
 
   void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+  qint64 bodyLimit(const QByteArray &method, const QByteArray &path) const;
+  QByteArray refusal(const QByteArray &status, const QByteArray &method, const QByteArray &path,
+                     const QByteArray &lang);
   const Route *find(const QList<Route> &routes, const QString &method, const QString &path,
                     bool *pathKnown) const;
   QJsonObject runApi(const Route &route, ApiContext &ctx, const QHttpServerRequest &request, int *httpStatus);
@@ -61,7 +66,8 @@ class ApiServer {
 
   ServiceEnv m_env;
   PayloadCipher m_cipher;
-  QHttpServer m_server;
+  RequestLimits m_limits;
+  std::unique_ptr<QAbstractHttpServer> m_server;
   QList<Route> m_api;
   QList<Route> m_pages;
 };

@@ -89,6 +89,11 @@ const QList<QStringList> &migrations() {
           "CREATE TABLE rule_cidrs (country TEXT NOT NULL, cidr TEXT NOT NULL, comment TEXT NOT NULL DEFAULT "
           "'')",
       },
+      // 3: a device event raised by ending a session (unbinding) names that session, which may still
+      // collect it
+      {
+          "ALTER TABLE events ADD COLUMN token_digest TEXT NOT NULL DEFAULT ''",
+      },
   };
   return list;
 }
@@ -121,6 +126,13 @@ bool Database::open(QString *error) {
   if (!QDir().mkpath(m_dataDir)) {
     if (error) *error = QStringLiteral("cannot create data folder %1").arg(m_dataDir);
     return false;
+  }
+  // Folders and files made by earlier versions may still be open to others.
+  QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  for (const QString &name : {QStringLiteral("service.db"), QStringLiteral("service.db-wal"),
+                              QStringLiteral("service.db-shm"), QStringLiteral("service.db-journal")}) {
+    const QString path = QDir(m_dataDir).filePath(name);
+    if (QFile::exists(path)) QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   }
   m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
   m_db.setDatabaseName(QDir(m_dataDir).filePath(QStringLiteral("service.db")));

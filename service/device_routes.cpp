@@ -115,13 +115,18 @@ void DeviceRoutes::install(ApiServer &server) {
       const QString device = d.value("device_id").toString();
       closeConnections(db, ctx.userId(), device);
       db.exec(QStringLiteral("DELETE FROM devices WHERE id = ?"), {d.value("id")});
-      // The unbound device is signed out; if it is connected, its next poll tells it to disconnect.
+      // The unbound device is signed out; if it is connected, its next poll tells it to disconnect. The
+      // event names the ended session, because that session is the only one on the device left to ask.
+      const QList<QVariantMap> sessions =
+          db.rows(QStringLiteral("SELECT digest FROM tokens WHERE user_id = ? AND device_id = ?"),
+                  {ctx.userId(), device});
       db.exec(QStringLiteral("DELETE FROM tokens WHERE user_id = ? AND device_id = ?"),
               {ctx.userId(), device});
       if (d.value("online").toInt() != 0)
-        db.exec(QStringLiteral("INSERT INTO events(scope, target, type, created_at) VALUES('device', ?, "
-                               "'connectForceOffline', ?)"),
-                {device, now()});
+        for (const QVariantMap &session : sessions)
+          db.exec(QStringLiteral("INSERT INTO events(scope, target, type, created_at, token_digest)"
+                                 " VALUES('device', ?, 'connectForceOffline', ?, ?)"),
+                  {device, now(), session.value("digest")});
     }
     ctx.setOk(QStringLiteral("解绑成功"), QStringLiteral("Device unbound"));
     return QJsonObject();
@@ -191,33 +196,37 @@ void DeviceRoutes::install(ApiServer &server) {
   server.api("GET", "/api/poll/event", A::Public, [](ApiContext &ctx) -> QJsonValue {
     Database &db = *ctx.env->db;
     const QString device = ctx.deviceId().trimmed().left(200);
+    const QString token = ctx.header("token");
+    const QString digest =
+        token.isEmpty() || token.size() > 256 ? QString() : PasswordHasher::tokenDigest(token);
+    const QVariantMap session =
+        digest.isEmpty() ? QVariantMap()
+                         : db.row(QStringLiteral("SELECT u.*, t.device_id AS session_device FROM tokens t"
+                                                 " JOIN users u ON u.id = t.user_id WHERE t.digest = ?"),
+                                  {digest});
     const auto deliver = [&](const QVariantMap &event) -> QJsonValue {
       db.exec(QStringLiteral("UPDATE events SET delivered = 1 WHERE id = ?"), {event.value("id")});
       return QJsonObject{{"type", event.value("type").toString()}};
     };
-    if (!device.isEmpty()) {
-      const QVariantMap e =
-          db.row(QStringLiteral("SELECT * FROM events WHERE scope = 'device' AND target = ? AND delivered = 0"
-                                " ORDER BY id LIMIT 1"),
-                 {device});
+    // A device's events go to a session on that device, or to the session whose ending raised them; the
+    // deviceId header alone names a device but proves nothing.
+    if (!device.isEmpty() && !digest.isEmpty()) {
+      const bool onDevice = !session.isEmpty() && session.value("session_device").toString() == device;
+      const QVariantMap e = db.row(
+          QStringLiteral("SELECT * FROM events WHERE scope = 'device' AND target = ? AND delivered = 0"
+                         " AND (token_digest = ? OR (? AND token_digest = '')) ORDER BY id LIMIT 1"),
+          {device, digest, onDevice});
       if (!e.isEmpty()) return deliver(e);
     }
-    const QString token = ctx.header("token");
-    const QVariantMap user =
-        token.isEmpty() || token.size() > 256
-            ? QVariantMap()
-            : db.row(QStringLiteral(
-                         "SELECT u.* FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.digest = ?"),
-                     {PasswordHasher::tokenDigest(token)});
-    if (user.isEmpty())
+    if (session.isEmpty())
       throw ApiError{401, QStringLiteral("登录已失效，请重新登录"), QStringLiteral("Please sign in again")};
     const QVariantMap e =
         db.row(QStringLiteral("SELECT * FROM events WHERE scope = 'user' AND target = ? AND delivered = 0"
                               " ORDER BY id LIMIT 1"),
-               {user.value("digital_id")});
+               {session.value("digital_id")});
     if (!e.isEmpty()) return deliver(e);
-    const qint64 quota = AccountRoutes::quotaBytes(AccountRoutes::effectiveVipType(user));
-    if (user.value("used_bytes").toLongLong() >= quota)
+    const qint64 quota = AccountRoutes::quotaBytes(AccountRoutes::effectiveVipType(session));
+    if (session.value("used_bytes").toLongLong() >= quota)
       return QJsonObject{{"type", QStringLiteral("outOfTrafficDisconnect")}};
     return QJsonObject{{"type", QString()}};
   });

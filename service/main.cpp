@@ -8,10 +8,13 @@
 #include <QHostInfo>
 #include <QTextStream>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "account_routes.h"
 #include "admin_command.h"
 #include "api_server.h"
+#include "attempt_limiter.h"
 #include "content_routes.h"
 #include "database.h"
 #include "device_routes.h"
@@ -29,6 +32,8 @@ QString usage() {
              "usage: brevane-service [--listen HOST:PORT] [--data DIR] [--node-port-base PORT] "
              "[--allow-remote]\n"
              "                       [--public-url URL] [--ip-country CC] [--node-server PATH]\n"
+             "                       [--account-failures N] [--caller-failures N] [--caller-codes N]\n"
+             "                       [--limit-window SECONDS] [--request-timeout SECONDS]\n"
              "  --listen          address to answer on (default 127.0.0.1:18080; port 0 picks a free one)\n"
              "  --data            data folder: database, outbox.txt, uploads (default "
              "./brevane-service-data)\n"
@@ -37,13 +42,20 @@ QString usage() {
              "  --allow-remote    allow a listen address other than loopback\n"
              "  --public-url      base address handed to clients (default http://HOST:PORT)\n"
              "  --ip-country      country reported for callers (default CN)\n"
-             "  --node-server     SOCKS5 server program of the nodes (default /usr/bin/microsocks)\n\n") +
+             "  --node-server     SOCKS5 server program of the nodes (default /usr/bin/microsocks)\n"
+             "  --account-failures  wrong passwords per account before it waits (default 5)\n"
+             "  --caller-failures   wrong passwords per caller address before it waits (default 20)\n"
+             "  --caller-codes      e-mail codes per caller address before it waits (default 20)\n"
+             "  --limit-window      seconds over which those are counted (default 600)\n"
+             "  --request-timeout   seconds a connection has to send its whole request (default 10)\n\n") +
          AdminCommand::usage();
 }
 
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  // The data folder holds password hashes, sessions and uploads: nothing the service writes is for others.
+  ::umask(0077);
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("brevane-service"));
   QTextStream err(stderr), out(stdout);
@@ -54,6 +66,7 @@ int main(int argc, char *argv[]) {
   QString publicUrl, ipCountry = QStringLiteral("CN"), nodeServer = QStringLiteral("/usr/bin/microsocks");
   int nodePortBase = 19100;
   bool allowRemote = false;
+  int accountFailures = 5, callerFailures = 20, callerCodes = 20, limitWindow = 600, requestTimeout = 10;
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
     const auto value = [&]() -> QString {
@@ -75,6 +88,16 @@ int main(int argc, char *argv[]) {
       ipCountry = value().toUpper();
     else if (a == QLatin1String("--node-server"))
       nodeServer = value();
+    else if (a == QLatin1String("--account-failures"))
+      accountFailures = value().toInt();
+    else if (a == QLatin1String("--caller-failures"))
+      callerFailures = value().toInt();
+    else if (a == QLatin1String("--caller-codes"))
+      callerCodes = value().toInt();
+    else if (a == QLatin1String("--limit-window"))
+      limitWindow = value().toInt();
+    else if (a == QLatin1String("--request-timeout"))
+      requestTimeout = value().toInt();
     else if (a == QLatin1String("--allow-remote"))
       allowRemote = true;
     else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -106,6 +129,11 @@ int main(int argc, char *argv[]) {
     return 2;
   }
 
+  if (accountFailures < 1 || callerFailures < 1 || callerCodes < 1 || limitWindow < 1 || requestTimeout < 1) {
+    err << "limits and time-outs must be positive\n";
+    return 2;
+  }
+
   Database db(dataDir);
   QString error;
   if (!db.open(&error)) {
@@ -119,14 +147,21 @@ int main(int argc, char *argv[]) {
     return 1;
   }
 
+  AttemptLimiter accountLimiter(accountFailures, limitWindow), callerLimiter(callerFailures, limitWindow),
+      codeLimiter(callerCodes, limitWindow);
   ServiceEnv env;
+  env.accountFailures = &accountLimiter;
+  env.callerFailures = &callerLimiter;
+  env.callerCodes = &codeLimiter;
   env.db = &db;
   env.nodes = &nodes;
   env.outbox = &outbox;
   env.ipCountry = ipCountry;
   env.uploadDir = QDir(dataDir).absoluteFilePath(QStringLiteral("uploads"));
   env.logDir = QDir(dataDir).absoluteFilePath(QStringLiteral("app_logs"));
-  ApiServer server(env);
+  RequestLimits requestLimits;
+  requestLimits.requestTimeoutMs = requestTimeout * 1000;
+  ApiServer server(env, requestLimits);
   AccountRoutes::install(server);
   NodeRoutes::install(server);
   DeviceRoutes::install(server);

@@ -214,6 +214,14 @@ void TicketRoutes::install(ApiServer &server) {
   server.api(
       "POST", "/api/app_log/upload", A::SignedIn,
       [](ApiContext &ctx) -> QJsonValue {
+        Database &db = *ctx.env->db;
+        const qint64 lastDay =
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM app_logs WHERE user_id = ? AND at > ?"),
+                      {ctx.userId(), now() - 24 * 3600})
+                .toLongLong();
+        if (lastDay >= kLogUploadsPerDay)
+          refuse(429, QStringLiteral("日志上传过于频繁，请明天再试"),
+                 QStringLiteral("Too many log uploads; try again tomorrow"));
         const MultipartPart part = filePart(ctx);
         const QString name =
             QString::fromLatin1(PasswordHasher::randomBytes(16).toHex()) + QStringLiteral(".log");
@@ -221,6 +229,16 @@ void TicketRoutes::install(ApiServer &server) {
         saveFile(QDir(ctx.env->logDir).filePath(name), part.data);
         ctx.env->db->exec(QStringLiteral("INSERT INTO app_logs(at, user_id, file, size) VALUES(?, ?, ?, ?)"),
                           {now(), ctx.userId(), name, part.data.size()});
+        // Only the newest logs of a user are kept, so one account cannot fill the disk.
+        const QList<QVariantMap> old = db.rows(
+            QStringLiteral("SELECT id, file FROM app_logs WHERE user_id = ? AND file <> ''"
+                           " ORDER BY id DESC LIMIT -1 OFFSET ?"),
+            {ctx.userId(), kLogsKeptPerUser});
+        for (const QVariantMap &row : old) {
+          QFile::remove(QDir(ctx.env->logDir).filePath(row.value("file").toString()));
+          // The row stays, so the day's count still sees the upload.
+          db.exec(QStringLiteral("UPDATE app_logs SET file = '' WHERE id = ?"), {row.value("id")});
+        }
         ctx.setOk(QStringLiteral("上传成功"), QStringLiteral("Upload successful"));
         return QJsonObject();
       },
@@ -235,6 +253,9 @@ void TicketRoutes::install(ApiServer &server) {
     if (!f.open(QIODevice::ReadOnly)) return ApiServer::text("not found\n", "text/plain; charset=utf-8", 404);
     static const QHash<QString, QByteArray> mime{
         {"png", "image/png"}, {"jpg", "image/jpeg"}, {"gif", "image/gif"}, {"webp", "image/webp"}};
-    return ApiServer::text(f.readAll(), mime.value(name.section(u'.', -1)));
+    QHttpServerResponse response = ApiServer::text(f.readAll(), mime.value(name.section(u'.', -1)));
+    // A stored file is served as the picture type its name says, never as whatever a browser guesses.
+    response.setHeader("X-Content-Type-Options", "nosniff");
+    return response;
   });
 }

@@ -10,6 +10,9 @@ class Database;
 class TicketRoutes {
  public:
   static constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+  // Log uploads per user: how many a day, and how many files are kept (older ones are deleted).
+  static constexpr qint64 kLogUploadsPerDay = 20;
+  static constexpr qint64 kLogsKeptPerUser = 5;
 
   static void install(ApiServer &server);
   // A support answer on a ticket; false when there is no such ticket.

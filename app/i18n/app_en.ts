@@ -1644,4 +1644,17 @@
         <translation>Discounted</translation>
     </message>
 </context>
+<context>
+    <name>Wiring</name>
+    <message>
+        <location filename="../src/ui/wiring.cpp" line="32"/>
+        <source>暂时无法连接服务，您仍保持登录，稍后将自动重试</source>
+        <translation>Cannot reach the service right now. You are still signed in; retrying shortly.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/wiring.cpp" line="35"/>
+        <source>节点列表刷新失败，正在显示上次的列表</source>
+        <translation>Could not refresh the node list; showing the last one.</translation>
+    </message>
+</context>
 </TS>

@@ -39,7 +39,11 @@ bool LocalService::start(QString *error) {
   m_process.setProgram(binary());
   m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                           QStringLiteral("--node-port-base"), QStringLiteral("0"), QStringLiteral("--data"),
-                          m_data.path()});
+                          m_data.path(),
+                          // Tests sign up and sign in from one address far more often than a person
+                          // would: the per-caller limits are raised (the per-account one stays).
+                          QStringLiteral("--caller-codes"), QStringLiteral("1000"),
+                          QStringLiteral("--caller-failures"), QStringLiteral("1000")});
   m_process.setProcessChannelMode(QProcess::MergedChannels);
   m_process.start();
   if (!m_process.waitForStarted(5000)) return fail(QStringLiteral("cannot start ") + binary());

@@ -209,6 +209,20 @@ class TstNodeStore : public QObject {
     QCOMPARE(Preferences::instance().getString(QStringLiteral("collectNode")), QStringLiteral("[]"));
   }
 
+  // A failed refresh keeps the last good catalogue and says so; a failed first load has nothing to keep.
+  void failedRefreshKeepsTheLastCatalogue() {
+    QCoro::waitFor(np()->setNodeList(true));
+    QCOMPARE(np()->nodeList().size(), 2);
+    QSignalSpy failed(np(), &NodeProvider::catalogueRefreshFailed);
+    QSignalSpy toast(UiPort::instance(), &UiPort::toastRequested);
+    m_catalogueFails = true;
+    QCoro::waitFor(np()->setNodeList(true));
+    QCOMPARE(np()->nodeList().size(), 2);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(toast.size(), 1);
+    QVERIFY(!toast.first().first().toString().isEmpty());
+  }
+
   void catalogueLoadMeasuresEveryNodeOnce() {
     QCoro::waitFor(np()->setNodeList(true));
     QTRY_VERIFY(!np()->measuring());

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 
 #include "ui/wiring.h"
 #include "api/api_state.h"
@@ -24,6 +25,7 @@ class TstSessionStore : public QObject {
 
   StandInServer m_service;
   int m_userStatus = 401;
+  std::optional<StandInServer::Reply> m_userFault;  // answers /api/user instead, when set
   QList<int> m_ticketNums;
   int m_announcements = 7;
   QByteArray m_traffic;
@@ -37,6 +39,7 @@ class TstSessionStore : public QObject {
     QVERIFY(m_service.isListening());
     m_service.setHandler([this](const StandInServer::Request &r) {
       if (r.path == "/api/user") {
+        if (m_userFault) return *m_userFault;
         if (m_userStatus != 200)
           return StandInServer::json("{\"code\":401,\"msg\":\"请登录\"}", m_userStatus);
         return StandInServer::json(
@@ -63,6 +66,7 @@ class TstSessionStore : public QObject {
     });
     ApiState::setActiveApi(m_service.base());
     UserInfoProvider::setTicketInterval(150);
+    UserInfoProvider::setRetryDelays(200, 800);
     FakeEngine::install();
   }
 
@@ -70,6 +74,7 @@ class TstSessionStore : public QObject {
     store()->resetForTests();
     m_service.clearRequests();
     m_userStatus = 401;
+    m_userFault.reset();
     m_ticketNums.clear();
     m_announcements = 7;
     m_traffic = "{\"code\":200,\"msg\":\"\",\"data\":{\"list\":[]}}";
@@ -282,6 +287,56 @@ class TstSessionStore : public QObject {
     store()->logout();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(FakeEngine::stops, 1);
+  }
+
+  // A refresh that fails for any reason but a 401 keeps the user signed in with the last record, says once
+  // that the service cannot be reached, and retries with a growing wait; a 401 signs out at once.
+  void failedRefreshKeepsTheSession_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("hold");
+    QTest::addColumn<bool>("signsOut");
+    QTest::newRow("HTTP 500") << 500 << QByteArray("{\"code\":500}") << false << false;
+    QTest::newRow("garbage") << 200 << QByteArray("<html>proxy error") << false << false;
+    QTest::newRow("envelope without data") << 200 << QByteArray("[1,2]") << false << false;
+    QTest::newRow("time-out") << 200 << QByteArray() << true << false;
+    QTest::newRow("401") << 401 << QByteArray("{\"code\":401}") << false << true;
+  }
+  void failedRefreshKeepsTheSession() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, hold);
+    QFETCH(bool, signsOut);
+    m_userStatus = 200;
+    QCoro::waitFor(store()->reset(QStringLiteral("session-9")));
+    QVERIFY(store()->isLogin());
+    QSignalSpy unreachable(store(), &UserInfoProvider::serviceUnreachable);
+    QSignalSpy toast(UiPort::instance(), &UiPort::toastRequested);
+    m_userFault = StandInServer::Reply{status, body, {}, hold};
+    QCoro::waitFor(store()->reset());
+    QCOMPARE(store()->isLogin(), !signsOut);
+    QCOMPARE(token().isEmpty(), signsOut);
+    if (signsOut) {
+      QCOMPARE(store()->userInfo().digitalId, QString());
+      QCOMPARE(unreachable.size(), 0);
+      QCOMPARE(store()->retryDelay(), -1);
+      return;
+    }
+    QCOMPARE(store()->userInfo().digitalId, QStringLiteral("10086"));
+    QCOMPARE(unreachable.size(), 1);
+    QCOMPARE(toast.size(), 1);
+    QVERIFY(!toast.first().first().toString().isEmpty());
+    QCOMPARE(store()->retryDelay(), 200);
+    // The retry fails again: the wait doubles and the user is told only once.
+    const int asked = m_service.count(QStringLiteral("/api/user"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_service.count(QStringLiteral("/api/user")) > asked, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(store()->retryDelay(), 400, 8000);
+    QCOMPARE(unreachable.size(), 1);
+    QVERIFY(store()->isLogin());
+    // The service answers again and the retries stop.
+    m_userFault.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(store()->retryDelay(), -1, 8000);
+    QVERIFY(store()->isLogin());
   }
 };
 

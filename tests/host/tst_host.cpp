@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 // Runs the host around a bare window as separate processes: single instance, hide on close, show on a
 // second start, and the engine clean-up at termination.
@@ -27,9 +28,10 @@ class TstHost : public QObject {
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
   }
 
-  std::unique_ptr<QProcess> startHost(const QString &killProgram) {
+  std::unique_ptr<QProcess> startHost(const QString &killProgram, bool withRuntimeDir = true) {
     auto p = std::make_unique<QProcess>();
     auto env = QProcessEnvironment::systemEnvironment();
+    if (!withRuntimeDir) env.remove("XDG_RUNTIME_DIR");
     env.insert("BREVANE_TEST_KILL_PROGRAM", killProgram);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p->setProcessEnvironment(env);
@@ -77,6 +79,7 @@ class TstHost : public QObject {
     QCOMPARE(second->exitCode(), 0);
     const QByteArray secondOut = second->readAllStandardOutput();
     QVERIFY2(!secondOut.contains("ready"), secondOut.constData());
+    QVERIFY2(secondOut.contains("Another instance is running: handed over to it"), secondOut.constData());
     QVERIFY2(waitForLine(first.get(), "visible 1", &out), out.constData());
     // A second instance runs no clean-up of its own.
     QCOMPARE(killCalls(), QStringList{});
@@ -124,6 +127,39 @@ class TstHost : public QObject {
     QVERIFY2(waitForLine(next.get(), "ready", &out), out.constData());
     next->terminate();
     QVERIFY(next->waitForFinished(10000));
+  }
+
+  // Without a runtime folder the lock goes to a folder of this user's alone, not the shared temporary
+  // folder, and a second start still finds the first.
+  void lockWithoutRuntimeFolderStaysPrivate() {
+    const QString shared = QDir::tempPath();
+    const QString own = shared + "/brevane-" + QString::number(::getuid());
+    auto first = startHost(killScript(), false);
+    QByteArray out;
+    QVERIFY2(waitForLine(first.get(), "ready", &out), out.constData());
+    QVERIFY(QFile::exists(own + "/brevaneVPN-host.lock"));
+    QVERIFY(!QFile::exists(shared + "/brevaneVPN-host.lock"));
+    QCOMPARE(int(QFile::permissions(own) & 0x0077), 0);  // no group or other bits
+    auto second = startHost(killScript(), false);
+    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(second->readAllStandardOutput().contains("handed over"));
+    first->terminate();
+    QVERIFY(first->waitForFinished(10000));
+  }
+
+  // A folder of that name that is open to others (someone else may have made it) is not used.
+  void anOpenFolderOfThatNameIsNotUsed() {
+    const QString own = QDir::tempPath() + "/brevane-" + QString::number(::getuid());
+    QDir(own).removeRecursively();
+    QVERIFY(QDir().mkpath(own));
+    QVERIFY(QFile::setPermissions(own, QFileDevice::Permissions(0x7777)));
+    auto host = startHost(killScript(), false);
+    QByteArray out;
+    QVERIFY2(waitForLine(host.get(), "ready", &out), out.constData());
+    QVERIFY(!QFile::exists(own + "/brevaneVPN-host.lock"));
+    host->terminate();
+    QVERIFY(host->waitForFinished(10000));
+    QDir(own).removeRecursively();
   }
 };
 

@@ -2,7 +2,11 @@
 // input, uploads, nodes as real SOCKS5 servers, events, payments, tickets and the admin command line.
 #include <openssl/evp.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <functional>
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -77,6 +81,7 @@ class TestService : public QObject {
   QTemporaryDir m_dir;
   QProcess m_service;
   QString m_base;
+  QString m_dataDir;  // the data folder of the service m_base names
   QByteArray m_output;
   QNetworkAccessManager m_nam;
   int m_accounts = 0;
@@ -164,7 +169,7 @@ class TestService : public QObject {
 
   QString admin(const QStringList &args, int *exitCode = nullptr) {
     QProcess p;
-    p.start(qEnvironmentVariable("BREVANE_SERVICE"), QStringList{"admin", "--data", m_dir.path()} + args);
+    p.start(qEnvironmentVariable("BREVANE_SERVICE"), QStringList{"admin", "--data", m_dataDir} + args);
     p.waitForFinished(15000);
     if (exitCode) *exitCode = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
@@ -172,7 +177,7 @@ class TestService : public QObject {
 
   // The newest code the outbox holds for an address, read as a person running the demo would read it.
   QString codeFromOutbox(const QString &email) {
-    QFile f(QDir(m_dir.path()).filePath("outbox.txt"));
+    QFile f(QDir(m_dataDir).filePath("outbox.txt"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QString code;
     static const QRegularExpression re("code=(\\d{6})");
@@ -216,26 +221,87 @@ class TestService : public QObject {
     return 0;
   }
 
+  // Starts a service on a free loopback port; answers its base address, or an empty one on failure.
+  static QString startService(QProcess &service, const QString &dataDir, const QStringList &extra = {}) {
+    service.setProcessChannelMode(QProcess::SeparateChannels);
+    service.start(qEnvironmentVariable("BREVANE_SERVICE"),
+                  QStringList{"--listen", "127.0.0.1:0", "--data", dataDir, "--node-port-base", "0"} + extra);
+    if (!service.waitForStarted(5000)) return {};
+    static const QRegularExpression ready("listening on (http://\\S+)");
+    QByteArray output;
+    QString base;
+    QTest::qWaitFor(
+        [&] {
+          output += service.readAllStandardOutput();
+          base = ready.match(QString::fromUtf8(output)).captured(1);
+          service.setProperty("base", base.toUtf8());
+          return !base.isEmpty() || service.state() == QProcess::NotRunning;
+        },
+        20000);
+    return base;
+  }
+
+  // A second service with its own data folder and limits; calls go to it while this lives.
+  struct OtherService {
+    TestService *test;
+    QTemporaryDir dir;
+    QProcess process;
+    QString savedBase, savedData;
+    OtherService(TestService *t, const QStringList &extra, const std::function<void(const QString &)> &prepare = {})
+        : test(t), savedBase(t->m_base), savedData(t->m_dataDir) {
+      if (prepare) prepare(dir.path());
+      t->m_base = startService(process, dir.path(), extra);
+      t->m_dataDir = dir.path();
+    }
+    ~OtherService() {
+      test->m_base = savedBase;
+      test->m_dataDir = savedData;
+      process.terminate();
+      process.waitForFinished(10000);
+    }
+  };
+
+  // The status line a raw request gets, read until the service closes the connection (at most 8 s).
+  static QByteArray rawStatus(quint16 port, const QByteArray &request) {
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(3000)) return "no connection";
+    s.write(request);
+    QByteArray answer;
+    QDeadlineTimer deadline(8000);
+    while (s.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+      s.waitForReadyRead(200);
+      answer += s.readAll();
+    }
+    answer += s.readAll();
+    return answer.left(12);  // "HTTP/1.1 NNN"
+  }
+
+  // A service whose requests time out after one second, for the tests of unfinished requests.
+  QTemporaryDir m_gatedDir;
+  QProcess m_gated;
+  quint16 gatedPort() {
+    if (m_gated.state() == QProcess::NotRunning) startService(m_gated, m_gatedDir.path(), {"--request-timeout", "1"});
+    static const QRegularExpression port(":(\\d+)$");
+    return quint16(port.match(QString::fromUtf8(m_gated.property("base").toByteArray())).captured(1).toUInt());
+  }
+
  private slots:
   void initTestCase() {
     QVERIFY(m_dir.isValid());
     const QString program = qEnvironmentVariable("BREVANE_SERVICE");
     QVERIFY2(QFile::exists(program), "BREVANE_SERVICE must name the service program");
-    m_service.setProcessChannelMode(QProcess::SeparateChannels);
-    m_service.start(program, {"--listen", "127.0.0.1:0", "--data", m_dir.path(), "--node-port-base", "0"});
-    QVERIFY(m_service.waitForStarted(5000));
-    static const QRegularExpression ready("listening on (http://\\S+)");
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-          m_output += m_service.readAllStandardOutput();
-          m_base = ready.match(QString::fromUtf8(m_output)).captured(1);
-          return !m_base.isEmpty() || m_service.state() == QProcess::NotRunning;
-        },
-        20000));
+    m_dataDir = m_dir.path();
+    // Every test signs up from this one address, far more often than a person would.
+    m_base = startService(m_service, m_dataDir, {"--caller-codes", "1000", "--caller-failures", "1000"});
     QVERIFY2(!m_base.isEmpty(), m_service.readAllStandardError().constData());
   }
 
   void cleanupTestCase() {
+    if (m_gated.state() != QProcess::NotRunning) {
+      m_gated.terminate();
+      m_gated.waitForFinished(10000);
+    }
     if (m_service.state() == QProcess::NotRunning) return;
     const int port = nodePort(101);
     m_service.terminate();
@@ -979,6 +1045,188 @@ class TestService : public QObject {
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitCode(), 2);
     QVERIFY(p.readAllStandardError().contains("--allow-remote"));
+  }
+
+  // Events of a device are handed out only to a session: the deviceId header alone cannot take (and so
+  // swallow) another user's forced disconnect.
+  void deviceEventsGoOnlyToASessionOfThatDevice() {
+    const Account victim = newAccount();
+    const Account other = newAccount();
+    const QByteArray device = "test-device-1";  // the device newAccount signs in from
+    admin({"queue-event", "device", QString::fromLatin1(device), "connectForceOffline"});
+    const Reply anonymous = call("GET", "/api/poll/event", {}, Options{.deviceId = device});
+    QCOMPARE(anonymous.status, 401);
+    QCOMPARE(anonymous.code(), 401);
+    const Reply forged = call("GET", "/api/poll/event", {}, Options{.token = "not-a-token", .deviceId = device});
+    QCOMPARE(forged.status, 401);
+    // A valid session of another device names this device in its header.
+    const QString elsewhere = call("POST", "/api/login", {{"account", other.email}, {"password", other.password}},
+                                   Options{.deviceId = "elsewhere"})
+                                  .data()
+                                  .value("token")
+                                  .toString();
+    QVERIFY(!elsewhere.isEmpty());
+    const Reply intruder = call("GET", "/api/poll/event", {}, Options{.token = elsewhere, .deviceId = device});
+    QCOMPARE(intruder.code(), 200);
+    QCOMPARE(intruder.data().value("type").toString(), QString());
+    // The device's own session still gets it.
+    const Reply own = call("GET", "/api/poll/event", {}, Options{.token = victim.token, .deviceId = device});
+    QCOMPARE(own.data().value("type").toString(), QStringLiteral("connectForceOffline"));
+  }
+
+  // Wrong passwords wait per account and per caller, in the caller's language, and the wait ends.
+  void wrongPasswordsBackOffPerAccountAndCaller() {
+    OtherService svc(this, {"--account-failures", "3", "--caller-failures", "5", "--caller-codes", "4",
+                            "--limit-window", "3"});
+    QVERIFY(!m_base.isEmpty());
+    const Account a = newAccount();
+    const Account b = newAccount();
+    const QJsonObject wrong{{"account", a.email}, {"password", "Wrong123pw"}};
+    const QJsonObject right{{"account", a.email}, {"password", a.password}};
+    for (int i = 0; i < 3; ++i) QCOMPARE(call("POST", "/api/login", wrong).code(), 403);
+    // Even the right password waits now, named by e-mail or by digital id.
+    const Reply en = call("POST", "/api/login", right);
+    QCOMPARE(en.code(), 429);
+    QVERIFY2(en.msg().contains("Too many wrong passwords"), qPrintable(en.msg()));
+    const Reply zh = call("POST", "/api/login", {{"account", a.digitalId}, {"password", a.password}},
+                          Options{.lang = "zh-CN"});
+    QCOMPARE(zh.code(), 429);
+    QVERIFY2(zh.msg().contains(QStringLiteral("密码错误次数过多")), qPrintable(zh.msg()));
+    // Another account from the same caller is not locked by the first one's failures.
+    QCOMPARE(call("POST", "/api/login", {{"account", b.email}, {"password", b.password}}).code(), 200);
+    // Two more failures on other names use up the caller's five: now every account waits.
+    QCOMPARE(call("POST", "/api/login", {{"account", b.email}, {"password", "Wrong123pw"}}).code(), 403);
+    QCOMPARE(call("POST", "/api/login", {{"account", "nobody@example.com"}, {"password", "Wrong123pw"}}).code(),
+             403);
+    QCOMPARE(call("POST", "/api/login", {{"account", b.email}, {"password", b.password}}).code(), 429);
+    // A wrong old password on a signed-in change counts too.
+    QCOMPARE(call("PUT", "/api/user/password", {{"password", "Wrong123pw"}, {"new_password", "Other123pw"}},
+                  Options{.token = a.token})
+                 .code(),
+             429);
+    // Code requests per caller: newAccount used two; two more pass, the fifth waits.
+    for (const char *email : {"c1@example.com", "c2@example.com"})
+      QCOMPARE(call("GET", "/api/email/code", {}, Options{.query = {{"email", email}, {"is_retrieve_password", "false"}}})
+                   .code(),
+               200);
+    const Reply codes = call("GET", "/api/email/code", {},
+                             Options{.query = {{"email", "c3@example.com"}, {"is_retrieve_password", "false"}}});
+    QCOMPARE(codes.code(), 429);
+    QVERIFY(codes.msg().contains("Too many"));
+    // The window passes and the right password works again.
+    QTest::qWait(3500);
+    QCOMPARE(call("POST", "/api/login", right).code(), 200);
+  }
+
+  // Heads are checked before any body is read, and a request that never completes is closed.
+  void requestsAreBoundedBeforeTheirBodyIsRead_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+    const QByteArray head = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    // The body is never sent: only an early refusal answers before the time-out. An API caller gets the
+    // envelope (HTTP 200, code 413, checked in badInputIsRefusedInTheCallersLanguage); a page the status.
+    QTest::newRow("200 MB declared to the API") << head + "Content-Length: 209715200\r\n\r\n"
+                                                << QByteArray("HTTP/1.1 200");
+    QTest::newRow("upload over 11 MB declared")
+        << QByteArray("POST /api/upload HTTP/1.1\r\nHost: x\r\nContent-Length: 11600000\r\n\r\n")
+        << QByteArray("HTTP/1.1 200");
+    QTest::newRow("200 MB declared to a page")
+        << QByteArray("POST /pay/1 HTTP/1.1\r\nHost: x\r\nContent-Length: 209715200\r\n\r\n")
+        << QByteArray("HTTP/1.1 413");
+    QTest::newRow("head over 16 kB") << head + "X-Pad: " + QByteArray(20000, 'a') + "\r\n\r\n"
+                                     << QByteArray("HTTP/1.1 431");
+    QByteArray many = head;
+    for (int i = 0; i < 100; ++i) many += "X-H" + QByteArray::number(i) + ": 1\r\n";
+    QTest::newRow("100 headers") << many + "\r\n" << QByteArray("HTTP/1.1 431");
+    QTest::newRow("chunked body") << head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"
+                                  << QByteArray("HTTP/1.1 411");
+    QTest::newRow("two lengths") << head + "Content-Length: 2\r\nContent-Length: 9\r\n\r\n{}"
+                                 << QByteArray("HTTP/1.1 400");
+    QTest::newRow("half a head") << QByteArray("GET /api/ping HTTP/1.1\r\nHost: x\r\n")
+                                 << QByteArray("HTTP/1.1 408");
+    QTest::newRow("half a body") << head + "Content-Length: 100\r\n\r\n{\"acc" << QByteArray("HTTP/1.1 408");
+    QTest::newRow("complete") << QByteArray("GET /api/ping HTTP/1.1\r\nHost: x\r\n\r\n")
+                              << QByteArray("HTTP/1.1 200");
+  }
+  void requestsAreBoundedBeforeTheirBodyIsRead() {
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    const quint16 port = gatedPort();
+    QVERIFY(port != 0);
+    QCOMPARE(rawStatus(port, request), status);
+  }
+
+  // A flood of half-requests is closed by the time-out, and the service answers through it.
+  void slowHalfRequestsAreClosed() {
+    const quint16 port = gatedPort();
+    QVERIFY(port != 0);
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 200; ++i) {
+      auto s = std::make_unique<QTcpSocket>();
+      s->connectToHost(QHostAddress::LocalHost, port);
+      held.push_back(std::move(s));
+    }
+    for (auto &s : held) {
+      QVERIFY(s->waitForConnected(3000));
+      s->write("POST /api/login HTTP/1.1\r\nContent-Length: 50\r\n");
+      s->flush();
+    }
+    QCOMPARE(rawStatus(port, "GET /api/ping HTTP/1.1\r\nHost: x\r\n\r\n"), QByteArray("HTTP/1.1 200"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          for (auto &s : held)
+            if (s->state() != QAbstractSocket::UnconnectedState) return false;
+          return true;
+        },
+        8000));
+  }
+
+  // The data folder is the service's alone, also when an earlier version left it open.
+  void dataFolderIsPrivate() {
+    OtherService svc(this, {}, [](const QString &dir) {
+      QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    });
+    QVERIFY(!m_base.isEmpty());
+    newAccount();
+    const auto mode = [](const QString &path) {
+      struct stat st {};
+      return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    QCOMPARE(mode(m_dataDir), 0700);
+    for (const char *name : {"service.db", "service.db-wal", "service.db-shm", "outbox.txt"})
+      QCOMPARE(mode(QDir(m_dataDir).filePath(name)), 0600);
+  }
+
+  void storedPicturesAreNotSniffed() {
+    const Account a = newAccount();
+    const Reply r = upload("/api/upload", fileWith(QByteArray::fromHex("89504e470d0a1a0a"), 256), a.token);
+    QCOMPARE(r.code(), 200);
+    QNetworkReply *reply = m_nam.get(QNetworkRequest(QUrl(r.data().value("urls").toArray().first().toString())));
+    QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+    QCOMPARE(reply->rawHeader("X-Content-Type-Options"), QByteArray("nosniff"));
+    QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/png"));
+    reply->deleteLater();
+  }
+
+  // One user keeps a bounded number of logs on disk and cannot upload them without end.
+  void logUploadsAreBoundedPerUser() {
+    const Account a = newAccount();
+    const Account b = newAccount();
+    const QDir logs(QDir(m_dataDir).filePath("app_logs"));
+    const qsizetype before = logs.entryList(QDir::Files).size();
+    int accepted = 0;
+    Reply last;
+    for (int i = 0; i < 22; ++i) {
+      last = upload("/api/app_log/upload", "log " + QByteArray::number(i) + "\n", a.token, "x.log");
+      if (last.code() != 200) break;
+      ++accepted;
+    }
+    QCOMPARE(accepted, 20);
+    QCOMPARE(last.code(), 429);
+    QCOMPARE(logs.entryList(QDir::Files).size(), before + 5);
+    // Someone else is not held back by it.
+    QCOMPARE(upload("/api/app_log/upload", "mine\n", b.token, "y.log").code(), 200);
   }
 };
 

@@ -20,6 +20,10 @@ class SingleInstance : public QObject {
   // runs; it has been handed `message` (when it still answers), and this process should end.
   bool acquire(const QByteArray &message);
 
+  // Where the lock and socket live: the runtime folder, else a 0700 folder of this user's own
+  // (<temp>/brevane-<uid>, or under the cache when that name is taken); empty when there is none.
+  static QString lockFolder();
+
  signals:
   void messageReceived(const QByteArray &message);
 

@@ -127,9 +127,9 @@ QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
   const auto answer = co_await NodeApi::getNodeList(m_country.isoA2);
   // Only the latest request's answer counts: an older one may be in the language before a switch.
   if (!self || request != m_catalogueRequest) co_return;
-  ++m_catalogueGeneration;
   m_catalogueLoaded = true;
   if (answer.ok()) {
+    ++m_catalogueGeneration;
     m_nodeList = answer.data.groups;
     if (!m_isOn) {
       // A running pass notices the new catalogue and hands over to a follow-up pass over this one.
@@ -138,9 +138,8 @@ QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
     } else {
       dropSpeedsOutsideCatalogue();
     }
-  } else {
-    m_nodeList.clear();
-    dropSpeedsOutsideCatalogue();
+  } else if (!m_nodeList.isEmpty()) {
+    emit catalogueRefreshFailed();  // the last good catalogue stays
   }
   if (reload) emit changed();
 }

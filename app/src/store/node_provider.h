@@ -148,6 +148,9 @@ class NodeProvider : public QObject {
  signals:
   void changed();
   void speedPassFinished();
+  // A refresh of the catalogue failed; the last good one stays. A first load that fails has nothing to
+  // keep and says nothing here (start-up reports an unreachable service).
+  void catalogueRefreshFailed();
 
  private:
   explicit NodeProvider(QObject *parent = nullptr);

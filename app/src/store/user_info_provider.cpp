@@ -1,6 +1,7 @@
 #include "store/user_info_provider.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <exception>
 
 #include "api/basic/help_article_api.h"
@@ -19,10 +20,21 @@ int &ticketInterval() {
   static int ms = 5000;
   return ms;
 }
+int &firstRetryMs() {
+  static int ms = 2000;
+  return ms;
+}
+int &maxRetryMs() {
+  static int ms = 60000;
+  return ms;
+}
 const QString kToken = QStringLiteral("token");
 }  // namespace
 
-UserInfoProvider::UserInfoProvider(QObject *parent) : QObject(parent) {}
+UserInfoProvider::UserInfoProvider(QObject *parent) : QObject(parent) {
+  m_retryTimer.setSingleShot(true);
+  connect(&m_retryTimer, &QTimer::timeout, this, [this] { reset(); });
+}
 
 UserInfoProvider *UserInfoProvider::instance() {
   static UserInfoProvider *store = new UserInfoProvider();
@@ -31,8 +43,15 @@ UserInfoProvider *UserInfoProvider::instance() {
 
 void UserInfoProvider::setTicketInterval(int ms) { ticketInterval() = ms; }
 
+void UserInfoProvider::setRetryDelays(int firstMs, int maxMs) {
+  firstRetryMs() = firstMs;
+  maxRetryMs() = maxMs;
+}
+
 void UserInfoProvider::resetForTests() {
   closeTicketNumberTimer();
+  m_retryTimer.stop();
+  m_retryDelay = 0;
   m_userInfo = {};
   m_isLogin = false;
   m_notifyNmber = 0;
@@ -55,12 +74,27 @@ QCoro::Task<void> UserInfoProvider::init() {
   if (answer.ok()) {
     m_userInfo = answer.data;
     m_isLogin = true;
+    m_retryTimer.stop();
+    m_retryDelay = 0;
     createTicketNumberTimer();
-  } else {
+    co_return;
+  }
+  // Only a 401 ends the session, and Http removes the token when it sees one. A missing token means no
+  // session; with the token still there the service is only out of reach (time-out, error, garbage).
+  const QString token = co_await CredentialStore::instance().read(kToken);
+  if (!self) co_return;
+  if (token.isEmpty()) {
     m_isLogin = false;
     m_userInfo = {};
+    m_retryTimer.stop();
+    m_retryDelay = 0;
     closeTicketNumberTimer();
+    co_return;
   }
+  const bool firstFailure = m_retryDelay == 0;
+  m_retryDelay = firstFailure ? firstRetryMs() : std::min(m_retryDelay * 2, maxRetryMs());
+  m_retryTimer.start(m_retryDelay);
+  if (firstFailure) emit serviceUnreachable();
 }
 
 QCoro::Task<void> UserInfoProvider::autoLogin() {
@@ -82,6 +116,8 @@ QCoro::Task<void> UserInfoProvider::reset(std::optional<QString> token) {
 }
 
 void UserInfoProvider::logout() {
+  m_retryTimer.stop();
+  m_retryDelay = 0;
   if (!m_isLogin) return;
   m_isLogin = false;
   m_userInfo = {};

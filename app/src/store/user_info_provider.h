@@ -50,6 +50,10 @@ class UserInfoProvider : public QObject {
   static QList<TrafficStatTypeList> initInternetTrafficList(const QDate &today = QDate::currentDate());
   // How often the unread-ticket count is asked for; tests shorten it.
   static void setTicketInterval(int ms);
+  // The wait before the first retry after the service could not be reached, doubling up to `maxMs`.
+  static void setRetryDelays(int firstMs, int maxMs);
+  // Milliseconds until the next retry, or -1 when none is planned.
+  int retryDelay() const { return m_retryTimer.isActive() ? m_retryDelay : -1; }
 
   UserInfoType userInfo() const { return m_userInfo; }
   bool isLogin() const { return m_isLogin; }
@@ -63,6 +67,9 @@ class UserInfoProvider : public QObject {
 
  signals:
   void changed();
+  // A refresh failed for a reason other than an ended session: the user stays signed in with the last
+  // record, and a retry is planned. Raised once per run of failures.
+  void serviceUnreachable();
 
  private:
   explicit UserInfoProvider(QObject *parent = nullptr);
@@ -75,4 +82,6 @@ class UserInfoProvider : public QObject {
   int m_ticketNum = 0;
   QList<TrafficStatTypeList> m_internetTrafficList;
   QTimer *m_ticketTimer = nullptr;
+  QTimer m_retryTimer;
+  int m_retryDelay = 0;  // 0: the last refresh succeeded
 };

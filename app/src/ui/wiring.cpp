@@ -1,5 +1,6 @@
 #include "ui/wiring.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "records/country_type.h"
@@ -26,6 +27,14 @@ namespace {
 void wireStores() {
   NodeProvider::setStopLink(&stopLink);
   NodeProvider::setReadTraffic(&Sbox::links);
+  // A failed refresh keeps what the user sees and says so.
+  QObject::connect(UserInfoProvider::instance(), &UserInfoProvider::serviceUnreachable, UiPort::instance(), [] {
+    UiPort::instance()->toast(
+        QCoreApplication::translate("Wiring", "暂时无法连接服务，您仍保持登录，稍后将自动重试"));
+  });
+  QObject::connect(NodeProvider::instance(), &NodeProvider::catalogueRefreshFailed, UiPort::instance(), [] {
+    UiPort::instance()->toast(QCoreApplication::translate("Wiring", "节点列表刷新失败，正在显示上次的列表"));
+  });
 }
 
 // Dialogs that features add to the launcher's table, by name.
