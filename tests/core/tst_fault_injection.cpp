@@ -85,7 +85,7 @@ class TstFaultInjection : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(m_service.listen());
+    QVERIFY(m_service.isListening());
     m_service.setHandler([this](const StandInServer::Request &) { return m_fault; });
     ApiState::setActiveApi(m_service.base());
   }
@@ -123,7 +123,13 @@ class TstFaultInjection : public QObject {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, headers);
     QFETCH(bool, endsSession);
-    m_fault = StandInServer::Reply{status, body, headers, false};
+    // "Name: value" lines as the server sends them.
+    StandInServer::Headers fields;
+    for (const QByteArray &line : headers.split('\n')) {
+      const int colon = line.indexOf(':');
+      if (colon > 0) fields.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    m_fault = StandInServer::Reply{status, body, fields, false};
     const Call call = endpoints(m_service.base()).at(endpoint).second;
     QElapsedTimer clock;
     clock.start();
