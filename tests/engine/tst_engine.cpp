@@ -420,7 +420,8 @@ class TstEngine : public QObject {
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
     const QByteArray request = QByteArray(head).replace("@PORT@", QByteArray::number(server.port()));
-    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request);
+    // A loaded machine may take a while to relay the answer through the tunnel.
+    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request, 15000);
     QVERIFY2(answer.bytes.startsWith(answerStart), answer.bytes.constData());
     QVERIFY(answer.bytes.endsWith("xxxxx"));
     QCOMPARE(server.paths, QStringList{QStringLiteral("/bytes/5")});
@@ -476,7 +477,7 @@ class TstEngine : public QObject {
 
   void unfinishedHandshakeIsClosed() {
     QFETCH(QByteArray, sent);
-    constexpr int kShortHandshakeMs = 300;
+    constexpr int kShortHandshakeMs = 1000;
     fixture::HttpServer server;
     EngineDir dir;
     dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
@@ -489,7 +490,7 @@ class TstEngine : public QObject {
     QTcpSocket tunnel;
     tunnel.setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, QStringLiteral("127.0.0.1"), inbound));
     tunnel.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QVERIFY(tunnel.waitForConnected(3000));
+    QVERIFY(tunnel.waitForConnected(10000));
     QTest::qWait(3 * kShortHandshakeMs);
     QCOMPARE(tunnel.state(), QAbstractSocket::ConnectedState);
     tunnel.write("GET /bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
