@@ -8,6 +8,7 @@
 #include "store/user_info_provider.h"
 #include "ui/account/account_session.h"
 #include "ui/components/df_toast.h"
+#include "ui/help/support_dialogs.h"
 #include "ui/nodes/change_node_tip.h"
 #include "ui/router.h"
 #include "ui/setting/setting_modal_controller.h"
@@ -31,6 +32,7 @@ void wireStores() {
 void registerDialogs() {
   AccountSession::registerDialogs();
   registerChangeNodeTip();
+  registerSupportDialogs();
 }
 
 // The settings dialog's region row works on the node store and the signed-in user.

@@ -1,0 +1,3 @@
+#include "records/protocol_content_type.h"
+
+BREVANE_RECORD(ProtocolContentType)
