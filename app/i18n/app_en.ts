@@ -63,6 +63,24 @@
     </message>
 </context>
 <context>
+    <name>ChatBubble</name>
+    <message>
+        <location filename="../qml/page/message/ChatBubble.qml" line="69"/>
+        <source>查看图片</source>
+        <translation>View picture</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/ChatBubble.qml" line="97"/>
+        <source>图片加载失败</source>
+        <translation>The picture could not be loaded</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/ChatBubble.qml" line="117"/>
+        <source>客服</source>
+        <translation>CS</translation>
+    </message>
+</context>
+<context>
     <name>CheckMark</name>
     <message>
         <location filename="../qml/page/pc_modals/account/CheckMark.qml" line="12"/>
@@ -99,6 +117,111 @@
         <location filename="../qml/page/pc_modals/account/ForgetModal.qml" line="50"/>
         <source>发送验证码</source>
         <translation>Send captcha</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="26"/>
+        <source>我猜你想问：</source>
+        <translation>I guess you want to ask:</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="49"/>
+        <source>人工客服</source>
+        <translation>Customer Service</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="50"/>
+        <source>消息列表</source>
+        <translation>Message List</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="51"/>
+        <source>隐私政策</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="52"/>
+        <source>服务条款</source>
+        <translation>Terms of Service</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="53"/>
+        <source>上传连接日志</source>
+        <translation>Upload connection log</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/Help.qml" line="88"/>
+        <source>有新回复</source>
+        <translation>New reply</translation>
+    </message>
+</context>
+<context>
+    <name>Links</name>
+    <message>
+        <location filename="../qml/page/about/Links.qml" line="67"/>
+        <source>官网</source>
+        <translation>Official website</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/about/Links.qml" line="68"/>
+        <source>Brevane加速器</source>
+        <translation>brevaneVPN</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/about/Links.qml" line="80"/>
+        <source>邮箱</source>
+        <translation>Email</translation>
+    </message>
+</context>
+<context>
+    <name>LinksController</name>
+    <message>
+        <location filename="../src/ui/about/links_controller.cpp"/>
+        <source>发生错误，请稍后重试</source>
+        <translation>Something went wrong, try it later</translation>
+    </message>
+</context>
+<context>
+    <name>LogUploadController</name>
+    <message>
+        <location filename="../src/ui/help/log_upload_controller.cpp"/>
+        <source>暂无连接日志，请连接后再上传</source>
+        <translation>No connection log yet, connect first and then upload</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/help/log_upload_controller.cpp"/>
+        <source>上传成功</source>
+        <translation>Upload successful</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/help/log_upload_controller.cpp"/>
+        <source>上传失败，请稍后重试</source>
+        <translation>Upload failed, please try again later</translation>
+    </message>
+</context>
+<context>
+    <name>LogUploadModal</name>
+    <message>
+        <location filename="../qml/page/help/LogUploadModal.qml" line="25"/>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/LogUploadModal.qml" line="33"/>
+        <source>是否确认上传连接日志？</source>
+        <translation>Are you sure you want to upload the connection log?</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/LogUploadModal.qml" line="45"/>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/help/LogUploadModal.qml" line="50"/>
+        <source>确定</source>
+        <translation>Confirm</translation>
     </message>
 </context>
 <context>
@@ -159,6 +282,29 @@
     </message>
 </context>
 <context>
+    <name>Message</name>
+    <message>
+        <location filename="../qml/page/message/Message.qml" line="22"/>
+        <source>消息列表</source>
+        <translation>Message List</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/Message.qml" line="36"/>
+        <source>暂无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/Message.qml" line="99"/>
+        <source>客服</source>
+        <translation>CS</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/Message.qml" line="117"/>
+        <source>有新回复</source>
+        <translation>New reply</translation>
+    </message>
+</context>
+<context>
     <name>ModalWrapper</name>
     <message>
         <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="65"/>
@@ -169,6 +315,30 @@
         <location filename="../qml/page/pc_modals/account/ModalWrapper.qml" line="94"/>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>PicturePreview</name>
+    <message>
+        <location filename="../qml/page/message/PicturePreview.qml" line="31"/>
+        <source>图片预览</source>
+        <translation>Picture preview</translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyModal</name>
+    <message>
+        <location filename="../qml/page/about/PrivacyModal.qml" line="7"/>
+        <source>隐私政策</source>
+        <translation>Privacy Policy</translation>
+    </message>
+</context>
+<context>
+    <name>RecommandModal</name>
+    <message>
+        <location filename="../qml/page/recommand/RecommandModal.qml" line="28"/>
+        <source>推荐</source>
+        <translation>REC</translation>
     </message>
 </context>
 <context>
@@ -285,6 +455,74 @@
     </message>
 </context>
 <context>
+    <name>SubmitFeedback</name>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="48"/>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="125"/>
+        <source>我们通常在3分钟内回复</source>
+        <translation>We usually reply within 3 minutes</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="133"/>
+        <source>使用中有任何问题或者对产品不满意随时联系我
+您会很快收到答复</source>
+        <translation>If you have any problems or are not satisfied with the product during use, please feel free to contact me.
+ You will receive a reply soon</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="178"/>
+        <source>查看图片</source>
+        <translation>View picture</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="193"/>
+        <source>移除图片</source>
+        <translation>Remove picture</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="216"/>
+        <source>输入回复...</source>
+        <translation>Enter...</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="237"/>
+        <source>选择图片</source>
+        <translation>Choose pictures</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/message/SubmitFeedback.qml" line="245"/>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+</context>
+<context>
+    <name>SubmitFeedbackController</name>
+    <message>
+        <location filename="../src/ui/message/submit_feedback_controller.cpp"/>
+        <source>最多选择五张照片</source>
+        <translation>Select up to five photos</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/message/submit_feedback_controller.cpp"/>
+        <source>图片上传失败，请重试</source>
+        <translation>The pictures could not be uploaded, please try again</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/message/submit_feedback_controller.cpp"/>
+        <source>%1 张图片上传失败，消息已发送，未包含这些图片</source>
+        <translation>%1 picture(s) could not be uploaded; the message was sent without them</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/message/submit_feedback_controller.cpp"/>
+        <source>发送失败，请检查网络后重试</source>
+        <translation>Sending failed, please check the network and try again</translation>
+    </message>
+</context>
+<context>
     <name>SucceedModal</name>
     <message>
         <location filename="../qml/page/pc_modals/account/SucceedModal.qml" line="42"/>
@@ -351,6 +589,14 @@
     </message>
 </context>
 <context>
+    <name>TermsModal</name>
+    <message>
+        <location filename="../qml/page/about/TermsModal.qml" line="7"/>
+        <source>服务条款</source>
+        <translation>Terms of Service</translation>
+    </message>
+</context>
+<context>
     <name>UpdatePwdController</name>
     <message>
         <location filename="../src/ui/account/update_pwd_controller.cpp" line="39"/>
@@ -384,6 +630,29 @@
         <location filename="../qml/page/pc_modals/account/UpdatePwdModal.qml" line="63"/>
         <source>重设密码</source>
         <translation>Reset password</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeModal</name>
+    <message>
+        <location filename="../qml/page/version/UpgradeModal.qml" line="43"/>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/UpgradeModal.qml" line="55"/>
+        <source>版本更新</source>
+        <translation>Version upgrade</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/UpgradeModal.qml" line="63"/>
+        <source>检测到有新版本，当前版本号：</source>
+        <translation>New release found, current version:</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/UpgradeModal.qml" line="101"/>
+        <source>下载更新</source>
+        <translation>Upgrade</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +1408,39 @@
         <location filename="../src/ui/nodes/upgrade_dialog_controller.cpp" line="192"/>
         <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
         <translation>The current node requires SVIP to select and use</translation>
+    </message>
+</context>
+<context>
+    <name>VersionModal</name>
+    <message>
+        <location filename="../qml/page/version/VersionModal.qml" line="43"/>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/VersionModal.qml" line="55"/>
+        <source>检测到有新版本，当前版本号：</source>
+        <translation>New release found, current version:</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/VersionModal.qml" line="55"/>
+        <source>APP版本</source>
+        <translation>App Version</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/VersionModal.qml" line="86"/>
+        <source>已是最新版本</source>
+        <translation>Great, it's the latest version !</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/VersionModal.qml" line="100"/>
+        <source>下载更新</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/version/VersionModal.qml" line="100"/>
+        <source>我知道了</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>
