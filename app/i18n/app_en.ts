@@ -45,6 +45,34 @@
     </message>
 </context>
 <context>
+    <name>ApiErrorRender</name>
+    <message>
+        <location filename="../qml/init_app/ApiErrorRender.qml" line="23"/>
+        <source>无法连接服务</source>
+        <translation>Cannot reach the service</translation>
+    </message>
+    <message>
+        <location filename="../qml/init_app/ApiErrorRender.qml" line="29"/>
+        <source>APP启动错误</source>
+        <translation>App launch failed</translation>
+    </message>
+    <message>
+        <location filename="../qml/init_app/ApiErrorRender.qml" line="39"/>
+        <source>请重启APP或者访问官网重新下载</source>
+        <translation>Please restart the APP or visit our website to re-download.</translation>
+    </message>
+    <message>
+        <location filename="../qml/init_app/ApiErrorRender.qml" line="50"/>
+        <source>重启APP</source>
+        <translation>Restart APP</translation>
+    </message>
+    <message>
+        <location filename="../qml/init_app/ApiErrorRender.qml" line="57"/>
+        <source>访问官网</source>
+        <translation>Visit our website</translation>
+    </message>
+</context>
+<context>
     <name>BindEmailModal</name>
     <message>
         <location filename="../qml/page/pc_modals/account/BindEmailModal.qml" line="9"/>
@@ -60,6 +88,37 @@
         <location filename="../qml/page/pc_modals/account/BindEmailModal.qml" line="41"/>
         <source>发送验证码</source>
         <translation>Send captcha</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeNodeTip</name>
+    <message>
+        <location filename="../qml/page/mode/ChangeNodeTip.qml" line="17"/>
+        <source>温馨提示</source>
+        <translation>Warm Tips</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/ChangeNodeTip.qml" line="33"/>
+        <source>是否断开当前节点，选择其它节点？</source>
+        <translation>Do you want to disconnect the current node and select another node?</translation>
+    </message>
+</context>
+<context>
+    <name>ChartBar</name>
+    <message>
+        <location filename="../qml/components/chart/ChartBar.qml" line="26"/>
+        <source>流量统计图</source>
+        <translation>Traffic chart</translation>
+    </message>
+    <message>
+        <location filename="../qml/components/chart/ChartBar.qml" line="37"/>
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <location filename="../qml/components/chart/ChartBar.qml" line="37"/>
+        <source>下载</source>
+        <translation>Download</translation>
     </message>
 </context>
 <context>
@@ -97,6 +156,117 @@
     </message>
 </context>
 <context>
+    <name>ConnectV</name>
+    <message>
+        <location filename="../src/utils/connect_v.cpp" line="63"/>
+        <source>节点异常 </source>
+        <translation>Node error </translation>
+    </message>
+    <message>
+        <location filename="../src/utils/connect_v.cpp" line="84"/>
+        <source>引擎启动超时，请重试</source>
+        <translation>The engine did not start in time, please try again.</translation>
+    </message>
+    <message>
+        <location filename="../src/utils/connect_v.cpp" line="141"/>
+        <source>当前会员类型下暂无可用节点</source>
+        <translation>There is no node available under the membership type.</translation>
+    </message>
+</context>
+<context>
+    <name>CopyButton</name>
+    <message>
+        <location filename="../qml/components/CopyButton.qml" line="10"/>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>DFConfirm</name>
+    <message>
+        <location filename="../qml/components/DFConfirm.qml" line="33"/>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <location filename="../qml/components/DFConfirm.qml" line="55"/>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../qml/components/DFConfirm.qml" line="60"/>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>DFModalTitle</name>
+    <message>
+        <location filename="../qml/components/DFModalTitle.qml" line="51"/>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>DFNavBar</name>
+    <message>
+        <location filename="../qml/components/DFNavBar.qml" line="66"/>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>DFScrollList</name>
+    <message>
+        <location filename="../qml/components/DFScrollList.qml" line="124"/>
+        <source>加载中...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <location filename="../qml/components/DFScrollList.qml" line="150"/>
+        <source>没有更多数据了！</source>
+        <translation>No more data!</translation>
+    </message>
+    <message>
+        <location filename="../qml/components/DFScrollList.qml" line="181"/>
+        <source>暂无数据</source>
+        <translation>No data</translation>
+    </message>
+</context>
+<context>
+    <name>FilterNodeList</name>
+    <message>
+        <location filename="../qml/page/mode/FilterNodeList.qml" line="44"/>
+        <source>所有节点</source>
+        <translation>All nodes</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/FilterNodeList.qml" line="45"/>
+        <source>收藏</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/FilterNodeList.qml" line="46"/>
+        <source>免费节点</source>
+        <translation>Free nodes</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/FilterNodeList.qml" line="47"/>
+        <source>VIP节点</source>
+        <translation>VIP nodes</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/FilterNodeList.qml" line="48"/>
+        <source>SVIP节点</source>
+        <translation>SVIP nodes</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/FilterNodeList.qml" line="110"/>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
     <name>ForgetModal</name>
     <message>
         <location filename="../qml/page/pc_modals/account/ForgetModal.qml" line="9"/>
@@ -117,6 +287,24 @@
         <location filename="../qml/page/pc_modals/account/ForgetModal.qml" line="50"/>
         <source>发送验证码</source>
         <translation>Send captcha</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalModeNotice</name>
+    <message>
+        <location filename="../qml/page/mode/GlobalModeNotice.qml" line="15"/>
+        <source>全局模式须知</source>
+        <translation>Global mode notice</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/GlobalModeNotice.qml" line="27"/>
+        <source>全部网络流量将会通过代理服务器，会导致访问国内网站速度降低。</source>
+        <translation>All network traffic will pass through the proxy server, which will lead to slower access to domestic websites.</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/GlobalModeNotice.qml" line="45"/>
+        <source>不再提示</source>
+        <translation>Absent prompt</translation>
     </message>
 </context>
 <context>
@@ -158,6 +346,59 @@
     </message>
 </context>
 <context>
+    <name>HomePC</name>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="68"/>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="68"/>
+        <source>未连接</source>
+        <translation>Not connected</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="81"/>
+        <source>断开中…</source>
+        <translation>Disconnecting…</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="81"/>
+        <source>正在连接…</source>
+        <translation>Connecting…</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="82"/>
+        <source>点击断开</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="82"/>
+        <source>点击连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="144"/>
+        <source>自动匹配最快路线</source>
+        <translation>Auto-select Route</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="216"/>
+        <source>信号强度 %1</source>
+        <translation>Signal strength %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="227"/>
+        <source>已选择</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/home_pc/HomePC.qml" line="227"/>
+        <source>未选择</source>
+        <translation>Not selected</translation>
+    </message>
+</context>
+<context>
     <name>Links</name>
     <message>
         <location filename="../qml/page/about/Links.qml" line="67"/>
@@ -181,6 +422,14 @@
         <location filename="../src/ui/about/links_controller.cpp"/>
         <source>发生错误，请稍后重试</source>
         <translation>Something went wrong, try it later</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingPicture</name>
+    <message>
+        <location filename="../qml/components/LoadingPicture.qml" line="11"/>
+        <source>加载中</source>
+        <translation>Loading</translation>
     </message>
 </context>
 <context>
@@ -282,6 +531,92 @@
     </message>
 </context>
 <context>
+    <name>MemberServiceModal</name>
+    <message>
+        <location filename="../qml/page/about/MemberServiceModal.qml" line="7"/>
+        <source>会员服务协议</source>
+        <translation>Member Service Agreement</translation>
+    </message>
+</context>
+<context>
+    <name>MenuDark</name>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="17"/>
+        <source>首页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="18"/>
+        <source>设备</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="19"/>
+        <source>分享</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="20"/>
+        <source>订单历史</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="21"/>
+        <source>我的账户</source>
+        <translation>My Account</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="22"/>
+        <source>在线客服</source>
+        <translation>Online Service</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="23"/>
+        <source>关于我们</source>
+        <translation>About Us</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="24"/>
+        <source>语言设置</source>
+        <translation>Language settings</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="83"/>
+        <source>到期时间</source>
+        <translation>Expire on</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="83"/>
+        <source>您还不是VIP</source>
+        <translation>You are not VIP yet</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="101"/>
+        <source>续费</source>
+        <translation>Renew</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="101"/>
+        <source>开通VIP会员</source>
+        <translation>Subscription</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="192"/>
+        <source>获VIP时长</source>
+        <translation>Get VIP Duration</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="215"/>
+        <source>当前版本：</source>
+        <translation>Current version:</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/MenuDark.qml" line="226"/>
+        <source>更新</source>
+        <translation>Upgrade</translation>
+    </message>
+</context>
+<context>
     <name>Message</name>
     <message>
         <location filename="../qml/page/message/Message.qml" line="22"/>
@@ -318,11 +653,150 @@
     </message>
 </context>
 <context>
+    <name>Mode</name>
+    <message>
+        <location filename="../qml/page/mode/Mode.qml" line="36"/>
+        <source>模式和位置</source>
+        <translation>Mode and position</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/Mode.qml" line="53"/>
+        <source>自动匹配最快路线</source>
+        <translation>Auto-select Route</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/Mode.qml" line="138"/>
+        <source>信号强度 %1</source>
+        <translation>Signal strength %1</translation>
+    </message>
+</context>
+<context>
+    <name>ModeHeader</name>
+    <message>
+        <location filename="../qml/page/mode/ModeHeader.qml" line="39"/>
+        <source>智能模式</source>
+        <translation>Intelligent mode</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/ModeHeader.qml" line="40"/>
+        <source>全局代理</source>
+        <translation>Global Mode</translation>
+    </message>
+</context>
+<context>
+    <name>ModeHeaderController</name>
+    <message>
+        <location filename="../src/ui/nodes/mode_header_controller.cpp" line="32"/>
+        <source>自动获取属地失败,暂不支持智能模式,请重启程序！</source>
+        <translation>Location auto-detect failed. Smart mode not supported yet. Restart the app!</translation>
+    </message>
+</context>
+<context>
+    <name>NodeDialog</name>
+    <message>
+        <location filename="../qml/page/mode/NodeDialog.qml" line="11"/>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/NodeDialog.qml" line="12"/>
+        <source>确认切换</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/NodeDialog.qml" line="48"/>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>NodeProvider</name>
+    <message>
+        <location filename="../src/store/node_provider.cpp" line="297"/>
+        <source>免费</source>
+        <translation>Free</translation>
+    </message>
+</context>
+<context>
+    <name>PcHeader</name>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="33"/>
+        <source>产品标志</source>
+        <translation>Product logo</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="64"/>
+        <source>推荐</source>
+        <translation>REC</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="73"/>
+        <source>通知</source>
+        <translation>Notify</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="105"/>
+        <source>账户</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="143"/>
+        <source>头像</source>
+        <translation>Avatar</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="165"/>
+        <source>登录</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="173"/>
+        <source>注册</source>
+        <translation>Sign Up</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcHeader.qml" line="202"/>
+        <source>限时抢终生免费使用权！</source>
+        <translation>Limited time grab lifetime free usage rights!</translation>
+    </message>
+</context>
+<context>
+    <name>PcMembershipTag</name>
+    <message>
+        <location filename="../qml/route/PcMembershipTag.qml" line="10"/>
+        <source>SVIP会员</source>
+        <translation>SVIP</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcMembershipTag.qml" line="11"/>
+        <source>VIP会员</source>
+        <translation>VIP</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/PcMembershipTag.qml" line="11"/>
+        <source>免费会员</source>
+        <translation>Free Membership</translation>
+    </message>
+</context>
+<context>
     <name>PicturePreview</name>
     <message>
         <location filename="../qml/page/message/PicturePreview.qml" line="31"/>
         <source>图片预览</source>
         <translation>Picture preview</translation>
+    </message>
+</context>
+<context>
+    <name>PollEvent</name>
+    <message>
+        <location filename="../src/utils/poll_event.cpp" line="55"/>
+        <source>连接被断开（强制断开）</source>
+        <translation>Connection was disconnected (forcibly disconnected)</translation>
+    </message>
+    <message>
+        <location filename="../src/utils/poll_event.cpp" line="57"/>
+        <source>连接被断开（流量已耗尽）</source>
+        <translation>Connection was disconnected (data quota exhausted)</translation>
     </message>
 </context>
 <context>
@@ -419,6 +893,52 @@
     </message>
 </context>
 <context>
+    <name>RenderNodeList</name>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="39"/>
+        <source>还没有收藏的节点</source>
+        <translation>No favourite nodes yet</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="39"/>
+        <source>暂无节点</source>
+        <translation>No nodes</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="70"/>
+        <source>已展开</source>
+        <translation>Expanded</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="70"/>
+        <source>已收起</source>
+        <translation>Collapsed</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="125"/>
+        <source>信号强度 %1</source>
+        <translation>Signal strength %1</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="267"/>
+        <source>取消收藏</source>
+        <translation>Remove from favourites</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/RenderNodeList.qml" line="267"/>
+        <source>加入收藏</source>
+        <translation>Add to favourites</translation>
+    </message>
+</context>
+<context>
+    <name>RenderNodeListController</name>
+    <message>
+        <location filename="../src/ui/nodes/render_node_list_controller.cpp" line="127"/>
+        <source>超时</source>
+        <translation>Time out</translation>
+    </message>
+</context>
+<context>
     <name>RetrievePwdController</name>
     <message>
         <location filename="../src/ui/account/retrieve_pwd_controller.cpp" line="29"/>
@@ -452,6 +972,55 @@
         <location filename="../qml/page/pc_modals/account/RetrievePwdModal.qml" line="65"/>
         <source>重设密码</source>
         <translation>Reset password</translation>
+    </message>
+</context>
+<context>
+    <name>SettingModal</name>
+    <message>
+        <location filename="../qml/page/pc_modals/setting/SettingModal.qml" line="29"/>
+        <source>设置</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/pc_modals/setting/SettingModal.qml" line="124"/>
+        <source>选择国家或地区</source>
+        <translation>Country or Region</translation>
+    </message>
+</context>
+<context>
+    <name>SettingModalController</name>
+    <message>
+        <location filename="../src/ui/setting_modal_controller.cpp" line="76"/>
+        <source>当前会员类型不支持自定义国家！</source>
+        <translation>Member type does not support custom country!</translation>
+    </message>
+</context>
+<context>
+    <name>StatisticsCard</name>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="39"/>
+        <source>已用流量</source>
+        <translation>Used traffic</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="49"/>
+        <source>总流量</source>
+        <translation>Total traffic</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="72"/>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="72"/>
+        <source>上传</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <location filename="../qml/route/StatisticsCard.qml" line="102"/>
+        <source>我的账户</source>
+        <translation>My Account</translation>
     </message>
 </context>
 <context>
@@ -597,6 +1166,85 @@
     </message>
 </context>
 <context>
+    <name>TrayManager</name>
+    <message>
+        <location filename="../src/ui/shell/tray_manager.cpp" line="30"/>
+        <source>仪表盘</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/shell/tray_manager.cpp" line="31"/>
+        <source>断开连接</source>
+        <translation>Disonnect</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/shell/tray_manager.cpp" line="31"/>
+        <source>连接</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/shell/tray_manager.cpp" line="34"/>
+        <source>退出软件</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>Tunvex</name>
+    <message>
+        <location filename="../src/tunvex/config.cpp" line="191"/>
+        <source>无法创建引擎配置目录：%1</source>
+        <translation>Cannot create the engine configuration directory: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/tunvex/config.cpp" line="197"/>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/tunvex/tunvex.cpp" line="64"/>
+        <source>引擎的流量读数不是数字</source>
+        <translation>The engine&apos;s traffic reading is not a pair of numbers.</translation>
+    </message>
+    <message>
+        <location filename="../src/tunvex/tunvex.cpp" line="72"/>
+        <source>引擎的启动状态不是布尔值</source>
+        <translation>The engine&apos;s started state is not true or false.</translation>
+    </message>
+    <message>
+        <location filename="../src/sbox/sbox.cpp" line="28"/>
+        <source>无法创建日志文件 %1：%2</source>
+        <translation>Cannot create the log file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UiHelpers</name>
+    <message>
+        <location filename="../src/ui/ui_helpers.cpp" line="22"/>
+        <source>复制成功</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ui_helpers.cpp" line="26"/>
+        <source>周卡</source>
+        <translation>Weekly</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ui_helpers.cpp" line="27"/>
+        <source>月卡</source>
+        <translation>Monthly</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ui_helpers.cpp" line="28"/>
+        <source>季卡</source>
+        <translation>Quarterly</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ui_helpers.cpp" line="29"/>
+        <source>年卡</source>
+        <translation>Annually</translation>
+    </message>
+</context>
+<context>
     <name>UpdatePwdController</name>
     <message>
         <location filename="../src/ui/account/update_pwd_controller.cpp" line="39"/>
@@ -630,6 +1278,37 @@
         <location filename="../qml/page/pc_modals/account/UpdatePwdModal.qml" line="63"/>
         <source>重设密码</source>
         <translation>Reset password</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDialog</name>
+    <message>
+        <location filename="../qml/page/mode/UpgradeDialog.qml" line="16"/>
+        <source>温馨提示</source>
+        <translation>Warm Tips</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/UpgradeDialog.qml" line="17"/>
+        <source>去升级</source>
+        <translation>Upgrade Now</translation>
+    </message>
+    <message>
+        <location filename="../qml/page/mode/UpgradeDialog.qml" line="59"/>
+        <source>%1秒后自动跳转</source>
+        <translation>Automatically jump after %1 seconds.</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDialogController</name>
+    <message>
+        <location filename="../src/ui/nodes/upgrade_dialog_controller.cpp" line="191"/>
+        <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
+        <translation>The current node requires VIP to select and use</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/nodes/upgrade_dialog_controller.cpp" line="192"/>
+        <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
+        <translation>The current node requires SVIP to select and use</translation>
     </message>
 </context>
 <context>
@@ -737,677 +1416,6 @@
         <location filename="../qml/page/pc_modals/account/VerifyModal.qml" line="72"/>
         <source>重新发送</source>
         <translation>Resend code</translation>
-    </message>
-</context>
-<context>
-    <name>ConnectV</name>
-    <message>
-        <location filename="../src/utils/connect_v.cpp" line="63"/>
-        <source>节点异常 </source>
-        <translation>Node error </translation>
-    </message>
-    <message>
-        <location filename="../src/utils/connect_v.cpp" line="84"/>
-        <source>引擎启动超时，请重试</source>
-        <translation>The engine did not start in time, please try again.</translation>
-    </message>
-    <message>
-        <location filename="../src/utils/connect_v.cpp" line="141"/>
-        <source>当前会员类型下暂无可用节点</source>
-        <translation>There is no node available under the membership type.</translation>
-    </message>
-</context>
-<context>
-    <name>NodeProvider</name>
-    <message>
-        <location filename="../src/store/node_provider.cpp" line="297"/>
-        <source>免费</source>
-        <translation>Free</translation>
-    </message>
-</context>
-<context>
-    <name>PollEvent</name>
-    <message>
-        <location filename="../src/utils/poll_event.cpp" line="55"/>
-        <source>连接被断开（强制断开）</source>
-        <translation>Connection was disconnected (forcibly disconnected)</translation>
-    </message>
-    <message>
-        <location filename="../src/utils/poll_event.cpp" line="57"/>
-        <source>连接被断开（流量已耗尽）</source>
-        <translation>Connection was disconnected (data quota exhausted)</translation>
-    </message>
-</context>
-<context>
-    <name>ChangeNodeTip</name>
-    <message>
-        <location filename="../qml/page/mode/ChangeNodeTip.qml" line="17"/>
-        <source>温馨提示</source>
-        <translation>Warm Tips</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/ChangeNodeTip.qml" line="33"/>
-        <source>是否断开当前节点，选择其它节点？</source>
-        <translation>Do you want to disconnect the current node and select another node?</translation>
-    </message>
-</context>
-<context>
-    <name>FilterNodeList</name>
-    <message>
-        <location filename="../qml/page/mode/FilterNodeList.qml" line="44"/>
-        <source>所有节点</source>
-        <translation>All nodes</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/FilterNodeList.qml" line="45"/>
-        <source>收藏</source>
-        <translation>Favorites</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/FilterNodeList.qml" line="46"/>
-        <source>免费节点</source>
-        <translation>Free nodes</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/FilterNodeList.qml" line="47"/>
-        <source>VIP节点</source>
-        <translation>VIP nodes</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/FilterNodeList.qml" line="48"/>
-        <source>SVIP节点</source>
-        <translation>SVIP nodes</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/FilterNodeList.qml" line="110"/>
-        <source>全部</source>
-        <translation>All</translation>
-    </message>
-</context>
-<context>
-    <name>GlobalModeNotice</name>
-    <message>
-        <location filename="../qml/page/mode/GlobalModeNotice.qml" line="15"/>
-        <source>全局模式须知</source>
-        <translation>Global mode notice</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/GlobalModeNotice.qml" line="27"/>
-        <source>全部网络流量将会通过代理服务器，会导致访问国内网站速度降低。</source>
-        <translation>All network traffic will pass through the proxy server, which will lead to slower access to domestic websites.</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/GlobalModeNotice.qml" line="45"/>
-        <source>不再提示</source>
-        <translation>Absent prompt</translation>
-    </message>
-</context>
-<context>
-    <name>Mode</name>
-    <message>
-        <location filename="../qml/page/mode/Mode.qml" line="36"/>
-        <source>模式和位置</source>
-        <translation>Mode and position</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/Mode.qml" line="53"/>
-        <source>自动匹配最快路线</source>
-        <translation>Auto-select Route</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/Mode.qml" line="138"/>
-        <source>信号强度 %1</source>
-        <translation>Signal strength %1</translation>
-    </message>
-</context>
-<context>
-    <name>ModeHeader</name>
-    <message>
-        <location filename="../qml/page/mode/ModeHeader.qml" line="39"/>
-        <source>智能模式</source>
-        <translation>Intelligent mode</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/ModeHeader.qml" line="40"/>
-        <source>全局代理</source>
-        <translation>Global Mode</translation>
-    </message>
-</context>
-<context>
-    <name>ModeHeaderController</name>
-    <message>
-        <location filename="../src/ui/nodes/mode_header_controller.cpp" line="32"/>
-        <source>自动获取属地失败,暂不支持智能模式,请重启程序！</source>
-        <translation>Location auto-detect failed. Smart mode not supported yet. Restart the app!</translation>
-    </message>
-</context>
-<context>
-    <name>NodeDialog</name>
-    <message>
-        <location filename="../qml/page/mode/NodeDialog.qml" line="11"/>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/NodeDialog.qml" line="12"/>
-        <source>确认切换</source>
-        <translation>Confirm</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/NodeDialog.qml" line="48"/>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>RenderNodeList</name>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="39"/>
-        <source>还没有收藏的节点</source>
-        <translation>No favourite nodes yet</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="39"/>
-        <source>暂无节点</source>
-        <translation>No nodes</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="70"/>
-        <source>已展开</source>
-        <translation>Expanded</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="70"/>
-        <source>已收起</source>
-        <translation>Collapsed</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="125"/>
-        <source>信号强度 %1</source>
-        <translation>Signal strength %1</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="267"/>
-        <source>取消收藏</source>
-        <translation>Remove from favourites</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/RenderNodeList.qml" line="267"/>
-        <source>加入收藏</source>
-        <translation>Add to favourites</translation>
-    </message>
-</context>
-<context>
-    <name>RenderNodeListController</name>
-    <message>
-        <location filename="../src/ui/nodes/render_node_list_controller.cpp" line="127"/>
-        <source>超时</source>
-        <translation>Time out</translation>
-    </message>
-</context>
-<context>
-    <name>UpgradeDialog</name>
-    <message>
-        <location filename="../qml/page/mode/UpgradeDialog.qml" line="16"/>
-        <source>温馨提示</source>
-        <translation>Warm Tips</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/UpgradeDialog.qml" line="17"/>
-        <source>去升级</source>
-        <translation>Upgrade Now</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/mode/UpgradeDialog.qml" line="59"/>
-        <source>%1秒后自动跳转</source>
-        <translation>Automatically jump after %1 seconds.</translation>
-    </message>
-</context>
-<context>
-    <name>ChartBar</name>
-    <message>
-        <location filename="../qml/components/chart/ChartBar.qml" line="26"/>
-        <source>流量统计图</source>
-        <translation>Traffic chart</translation>
-    </message>
-    <message>
-        <location filename="../qml/components/chart/ChartBar.qml" line="37"/>
-        <source>上传</source>
-        <translation>Upload</translation>
-    </message>
-    <message>
-        <location filename="../qml/components/chart/ChartBar.qml" line="37"/>
-        <source>下载</source>
-        <translation>Download</translation>
-    </message>
-</context>
-<context>
-    <name>HomePC</name>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="68"/>
-        <source>已连接</source>
-        <translation>Connected</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="68"/>
-        <source>未连接</source>
-        <translation>Not connected</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="81"/>
-        <source>断开中…</source>
-        <translation>Disconnecting…</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="81"/>
-        <source>正在连接…</source>
-        <translation>Connecting…</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="82"/>
-        <source>点击断开</source>
-        <translation>Disconnect</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="82"/>
-        <source>点击连接</source>
-        <translation>Connect</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="144"/>
-        <source>自动匹配最快路线</source>
-        <translation>Auto-select Route</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="216"/>
-        <source>信号强度 %1</source>
-        <translation>Signal strength %1</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="227"/>
-        <source>已选择</source>
-        <translation>Selected</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/home_pc/HomePC.qml" line="227"/>
-        <source>未选择</source>
-        <translation>Not selected</translation>
-    </message>
-</context>
-<context>
-    <name>MenuDark</name>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="17"/>
-        <source>首页</source>
-        <translation>Home</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="18"/>
-        <source>设备</source>
-        <translation>Device</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="19"/>
-        <source>分享</source>
-        <translation>Share</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="20"/>
-        <source>订单历史</source>
-        <translation>Order</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="21"/>
-        <source>我的账户</source>
-        <translation>My Account</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="22"/>
-        <source>在线客服</source>
-        <translation>Online Service</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="23"/>
-        <source>关于我们</source>
-        <translation>About Us</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="24"/>
-        <source>语言设置</source>
-        <translation>Language settings</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="83"/>
-        <source>到期时间</source>
-        <translation>Expire on</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="83"/>
-        <source>您还不是VIP</source>
-        <translation>You are not VIP yet</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="101"/>
-        <source>续费</source>
-        <translation>Renew</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="101"/>
-        <source>开通VIP会员</source>
-        <translation>Subscription</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="192"/>
-        <source>获VIP时长</source>
-        <translation>Get VIP Duration</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="215"/>
-        <source>当前版本：</source>
-        <translation>Current version:</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/MenuDark.qml" line="226"/>
-        <source>更新</source>
-        <translation>Upgrade</translation>
-    </message>
-</context>
-<context>
-    <name>PcHeader</name>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="33"/>
-        <source>产品标志</source>
-        <translation>Product logo</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="64"/>
-        <source>推荐</source>
-        <translation>REC</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="73"/>
-        <source>通知</source>
-        <translation>Notify</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="105"/>
-        <source>账户</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="143"/>
-        <source>头像</source>
-        <translation>Avatar</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="165"/>
-        <source>登录</source>
-        <translation>Sign In</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="173"/>
-        <source>注册</source>
-        <translation>Sign Up</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcHeader.qml" line="202"/>
-        <source>限时抢终生免费使用权！</source>
-        <translation>Limited time grab lifetime free usage rights!</translation>
-    </message>
-</context>
-<context>
-    <name>PcMembershipTag</name>
-    <message>
-        <location filename="../qml/route/PcMembershipTag.qml" line="10"/>
-        <source>SVIP会员</source>
-        <translation>SVIP</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcMembershipTag.qml" line="11"/>
-        <source>VIP会员</source>
-        <translation>VIP</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/PcMembershipTag.qml" line="11"/>
-        <source>免费会员</source>
-        <translation>Free Membership</translation>
-    </message>
-</context>
-<context>
-    <name>StatisticsCard</name>
-    <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="39"/>
-        <source>已用流量</source>
-        <translation>Used traffic</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="49"/>
-        <source>总流量</source>
-        <translation>Total traffic</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="72"/>
-        <source>下载</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="72"/>
-        <source>上传</source>
-        <translation>Upload</translation>
-    </message>
-    <message>
-        <location filename="../qml/route/StatisticsCard.qml" line="102"/>
-        <source>我的账户</source>
-        <translation>My Account</translation>
-    </message>
-</context>
-<context>
-    <name>TrayManager</name>
-    <message>
-        <location filename="../src/ui/shell/tray_manager.cpp" line="30"/>
-        <source>仪表盘</source>
-        <translation>Dashboard</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/shell/tray_manager.cpp" line="31"/>
-        <source>断开连接</source>
-        <translation>Disonnect</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/shell/tray_manager.cpp" line="31"/>
-        <source>连接</source>
-        <translation>Connect</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/shell/tray_manager.cpp" line="34"/>
-        <source>退出软件</source>
-        <translation>Exit</translation>
-    </message>
-</context>
-<context>
-    <name>Tunvex</name>
-    <message>
-        <location filename="../src/tunvex/config.cpp" line="191"/>
-        <source>无法创建引擎配置目录：%1</source>
-        <translation>Cannot create the engine configuration directory: %1</translation>
-    </message>
-    <message>
-        <location filename="../src/tunvex/config.cpp" line="197"/>
-        <source>无法写入 %1：%2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
-    <message>
-        <location filename="../src/tunvex/tunvex.cpp" line="64"/>
-        <source>引擎的流量读数不是数字</source>
-        <translation>The engine&apos;s traffic reading is not a pair of numbers.</translation>
-    </message>
-    <message>
-        <location filename="../src/tunvex/tunvex.cpp" line="72"/>
-        <source>引擎的启动状态不是布尔值</source>
-        <translation>The engine&apos;s started state is not true or false.</translation>
-    </message>
-    <message>
-        <location filename="../src/sbox/sbox.cpp" line="28"/>
-        <source>无法创建日志文件 %1：%2</source>
-        <translation>Cannot create the log file %1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>ApiErrorRender</name>
-    <message>
-        <location filename="../qml/init_app/ApiErrorRender.qml" line="23"/>
-        <source>无法连接服务</source>
-        <translation>Cannot reach the service</translation>
-    </message>
-    <message>
-        <location filename="../qml/init_app/ApiErrorRender.qml" line="29"/>
-        <source>APP启动错误</source>
-        <translation>App launch failed</translation>
-    </message>
-    <message>
-        <location filename="../qml/init_app/ApiErrorRender.qml" line="39"/>
-        <source>请重启APP或者访问官网重新下载</source>
-        <translation>Please restart the APP or visit our website to re-download.</translation>
-    </message>
-    <message>
-        <location filename="../qml/init_app/ApiErrorRender.qml" line="50"/>
-        <source>重启APP</source>
-        <translation>Restart APP</translation>
-    </message>
-    <message>
-        <location filename="../qml/init_app/ApiErrorRender.qml" line="57"/>
-        <source>访问官网</source>
-        <translation>Visit our website</translation>
-    </message>
-</context>
-<context>
-    <name>CopyButton</name>
-    <message>
-        <location filename="../qml/components/CopyButton.qml" line="10"/>
-        <source>复制</source>
-        <translation>Copy</translation>
-    </message>
-</context>
-<context>
-    <name>DFConfirm</name>
-    <message>
-        <location filename="../qml/components/DFConfirm.qml" line="33"/>
-        <source>提示</source>
-        <translation>Notice</translation>
-    </message>
-    <message>
-        <location filename="../qml/components/DFConfirm.qml" line="55"/>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <location filename="../qml/components/DFConfirm.qml" line="60"/>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>DFModalTitle</name>
-    <message>
-        <location filename="../qml/components/DFModalTitle.qml" line="51"/>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>DFNavBar</name>
-    <message>
-        <location filename="../qml/components/DFNavBar.qml" line="66"/>
-        <source>返回</source>
-        <translation>Back</translation>
-    </message>
-</context>
-<context>
-    <name>DFScrollList</name>
-    <message>
-        <location filename="../qml/components/DFScrollList.qml" line="124"/>
-        <source>加载中...</source>
-        <translation>Loading...</translation>
-    </message>
-    <message>
-        <location filename="../qml/components/DFScrollList.qml" line="150"/>
-        <source>没有更多数据了！</source>
-        <translation>No more data!</translation>
-    </message>
-    <message>
-        <location filename="../qml/components/DFScrollList.qml" line="181"/>
-        <source>暂无数据</source>
-        <translation>No data</translation>
-    </message>
-</context>
-<context>
-    <name>LoadingPicture</name>
-    <message>
-        <location filename="../qml/components/LoadingPicture.qml" line="11"/>
-        <source>加载中</source>
-        <translation>Loading</translation>
-    </message>
-</context>
-<context>
-    <name>SettingModal</name>
-    <message>
-        <location filename="../qml/page/pc_modals/setting/SettingModal.qml" line="29"/>
-        <source>设置</source>
-        <translation>Setting</translation>
-    </message>
-    <message>
-        <location filename="../qml/page/pc_modals/setting/SettingModal.qml" line="124"/>
-        <source>选择国家或地区</source>
-        <translation>Country or Region</translation>
-    </message>
-</context>
-<context>
-    <name>SettingModalController</name>
-    <message>
-        <location filename="../src/ui/setting_modal_controller.cpp" line="76"/>
-        <source>当前会员类型不支持自定义国家！</source>
-        <translation>Member type does not support custom country!</translation>
-    </message>
-</context>
-<context>
-    <name>UiHelpers</name>
-    <message>
-        <location filename="../src/ui/ui_helpers.cpp" line="22"/>
-        <source>复制成功</source>
-        <translation>Copied</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/ui_helpers.cpp" line="26"/>
-        <source>周卡</source>
-        <translation>Weekly</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/ui_helpers.cpp" line="27"/>
-        <source>月卡</source>
-        <translation>Monthly</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/ui_helpers.cpp" line="28"/>
-        <source>季卡</source>
-        <translation>Quarterly</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/ui_helpers.cpp" line="29"/>
-        <source>年卡</source>
-        <translation>Annually</translation>
-    </message>
-</context>
-<context>
-    <name>UpgradeDialogController</name>
-    <message>
-        <location filename="../src/ui/nodes/upgrade_dialog_controller.cpp" line="191"/>
-        <source>您当前所在会员组无法使用VIP节点，请升级会员等级。</source>
-        <translation>The current node requires VIP to select and use</translation>
-    </message>
-    <message>
-        <location filename="../src/ui/nodes/upgrade_dialog_controller.cpp" line="192"/>
-        <source>您当前所在会员组无法使用SVIP节点，请升级会员等级。</source>
-        <translation>The current node requires SVIP to select and use</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <qcoro/qcorotask.h>
 
@@ -81,6 +82,33 @@ QStringList LocalService::requests() const {
 
 int LocalService::requestCount(const QString &method, const QString &path) const {
   return requests().count(method + u' ' + path);
+}
+
+bool LocalService::answerTicket(int ticketId, const QString &text, const QStringList &pictures) {
+  QStringList args{QStringLiteral("answer-ticket"), QString::number(ticketId), text};
+  for (const QString &path : pictures) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    const QString name = path.section(u'/', -1);
+    const auto stored = QCoro::waitFor(
+        Http::postFile(QStringLiteral("/api/upload"), &identity, bytes, name));
+    const QStringList urls = stored.data.value(QStringLiteral("urls")).toStringList();
+    if (stored.code != 200 || urls.isEmpty()) return false;
+    args << QStringLiteral("--attach") << urls.first();
+  }
+  int rc = 0;
+  admin(args, &rc);
+  return rc == 0;
+}
+
+bool LocalService::publishRelease(int versionId, const QString &versionNo, bool forced, const QString &notes) {
+  QStringList args{QStringLiteral("publish-release"), QString::number(versionId), versionNo,
+                   forced ? QStringLiteral("forced") : QStringLiteral("optional")};
+  if (!notes.isEmpty()) args << notes;
+  int rc = 0;
+  admin(args, &rc);
+  return rc == 0;
 }
 
 QString LocalService::uniqueEmail(const QString &prefix) {

@@ -30,6 +30,14 @@ class LocalService : public QObject {
   // Registers an account through the service API (digital ID, code, registration); returns its record as
   // {"digitalId", "email", "password"}.
   Q_INVOKABLE QVariantMap createAccount(const QString &email, const QString &password);
+  // Answers ticket `ticketId` as support with `text` and the local picture files `pictures` (uploaded through
+  // the API first, so the signed-in client's token is needed for those); the ticket gets its unread mark.
+  // False when there is no such ticket or a picture was refused.
+  Q_INVOKABLE bool answerTicket(int ticketId, const QString &text, const QStringList &pictures = {});
+  // Publishes release `versionId` named `versionNo`; `forced` makes the update required. `notes` are the
+  // release notes in both languages ("" keeps the service's default notes).
+  Q_INVOKABLE bool publishRelease(int versionId, const QString &versionNo, bool forced,
+                                  const QString &notes = QString());
   // A fresh address for this run.
   Q_INVOKABLE QString uniqueEmail(const QString &prefix);
 

@@ -13,6 +13,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        // The frame's own corners: the software renderer does not clip the content to them.
+        radius: 20
         gradient: Gradient {
             GradientStop { position: 0; color: Theme.color("recommandTop") }
             GradientStop { position: 0.5; color: Theme.color("background") }

@@ -16,15 +16,20 @@ GridLayout {
         id: ctl
     }
 
+    // A large card (columnSpan 2) puts the logo beside its two lines; a small one stacks the logo over its
+    // label, so the four small cards share the row equally.
     component LinkCard: AbstractButton {
         id: card
         property string kind
         property string label
         property string sub
         property url logo
+        readonly property bool large: Layout.columnSpan === 2
         objectName: "linkCard_" + kind
         Layout.fillWidth: true
-        Layout.preferredHeight: 64
+        // Equal preferred widths: the columns split the row evenly, whatever the labels.
+        Layout.preferredWidth: Layout.columnSpan
+        Layout.preferredHeight: large ? 64 : 76
         hoverEnabled: true
         Accessible.role: Accessible.Link
         Accessible.name: label
@@ -33,27 +38,35 @@ GridLayout {
             radius: 12
             color: card.hovered ? Theme.color("primaryLight") : Theme.color("primarySoft")
         }
-        contentItem: Row {
-            leftPadding: 12
-            spacing: 10
+        contentItem: Item {
             Image {
-                anchors.verticalCenter: parent.verticalCenter
+                id: logoImage
+                x: card.large ? 14 : (parent.width - width) / 2
+                y: card.large ? (parent.height - height) / 2 : 12
                 width: 28
                 height: 28
                 source: card.logo
                 sourceSize: Qt.size(56, 56)
             }
             Column {
-                anchors.verticalCenter: parent.verticalCenter
+                x: card.large ? logoImage.x + logoImage.width + 10 : 4
+                width: card.large ? parent.width - x - 10 : parent.width - 8
+                anchors.verticalCenter: card.large ? parent.verticalCenter : undefined
+                y: card.large ? 0 : logoImage.y + logoImage.height + 6
                 Label {
+                    width: parent.width
+                    horizontalAlignment: card.large ? Text.AlignLeft : Text.AlignHCenter
                     text: card.label
+                    elide: Text.ElideRight
                     font.pixelSize: 13
                     font.bold: true
                     color: Theme.color("text")
                 }
                 Label {
                     visible: card.sub !== ""
+                    width: parent.width
                     text: card.sub
+                    elide: Text.ElideRight
                     font.pixelSize: 11
                     color: Theme.color("textSecondary")
                 }

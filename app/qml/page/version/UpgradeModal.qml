@@ -29,6 +29,8 @@ FocusScope {
         anchors.fill: parent
         radius: 20
         color: Theme.color("card")
+        // The barrier is clear: the edge keeps the white box apart from a white page behind it.
+        border.color: Theme.color("border")
     }
 
     DFIconButton {

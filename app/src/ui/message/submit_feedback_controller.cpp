@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJSValue>
 #include <QPointer>
 #include <memory>
 #include <vector>
@@ -53,16 +54,25 @@ SubmitFeedbackController::SubmitFeedbackController(QObject *parent) : QObject(pa
 
 void SubmitFeedbackController::setUploader(Uploader upload) { uploader() = std::move(upload); }
 
+namespace {
+// Route data handed over from QML arrives as a script value; from C++ as a variant map.
+QVariant plain(const QVariant &value) {
+  if (value.metaType() == QMetaType::fromType<QJSValue>()) return value.value<QJSValue>().toVariant();
+  return value;
+}
+}  // namespace
+
 int SubmitFeedbackController::ticketIdFrom(const QVariant &routeExtra) {
-  if (routeExtra.typeId() != QMetaType::QVariantMap) return -1;
-  return SendTicketRes::fromMap(routeExtra.toMap()).id;
+  const QVariant extra = plain(routeExtra);
+  if (extra.typeId() != QMetaType::QVariantMap) return -1;
+  return SendTicketRes::fromMap(extra.toMap()).id;
 }
 
 void SubmitFeedbackController::open(const QVariant &routeExtra) {
   m_redraw.start();
-  const QVariantMap extra = routeExtra.toMap();
-  if (routeExtra.typeId() != QMetaType::QVariantMap || !extra.contains(QStringLiteral("id"))) return;
-  m_ticketId = ticketIdFrom(routeExtra);
+  const QVariant value = plain(routeExtra);
+  if (value.typeId() != QMetaType::QVariantMap || !value.toMap().contains(QStringLiteral("id"))) return;
+  m_ticketId = ticketIdFrom(value);
   emit changed();
   loadDetails();
 }

@@ -12,13 +12,15 @@
 class VersionController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(int versionId MEMBER m_versionId NOTIFY changed)
-  Q_PROPERTY(QString versionNo MEMBER m_versionNo NOTIFY changed)
-  Q_PROPERTY(QString description MEMBER m_description NOTIFY changed)
-  Q_PROPERTY(QString packageUrl MEMBER m_packageUrl NOTIFY changed)
-  Q_PROPERTY(int forceUpdate MEMBER m_forceUpdate NOTIFY changed)
-  Q_PROPERTY(bool newer READ newer NOTIFY changed)
-  Q_PROPERTY(bool forced READ forced NOTIFY changed)
+  // One signal per field: the dialogs bind each field separately, and a shared signal re-evaluates every
+  // binding while the fields are still being set.
+  Q_PROPERTY(int versionId MEMBER m_versionId NOTIFY versionIdChanged)
+  Q_PROPERTY(QString versionNo MEMBER m_versionNo NOTIFY versionNoChanged)
+  Q_PROPERTY(QString description MEMBER m_description NOTIFY descriptionChanged)
+  Q_PROPERTY(QString packageUrl MEMBER m_packageUrl NOTIFY packageUrlChanged)
+  Q_PROPERTY(int forceUpdate MEMBER m_forceUpdate NOTIFY forceUpdateChanged)
+  Q_PROPERTY(bool newer READ newer NOTIFY versionIdChanged)
+  Q_PROPERTY(bool forced READ forced NOTIFY forceUpdateChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
  public:
@@ -41,7 +43,11 @@ class VersionController : public QObject {
   static void setStopLink(StopLink stop);
 
  signals:
-  void changed();
+  void versionIdChanged();
+  void versionNoChanged();
+  void descriptionChanged();
+  void packageUrlChanged();
+  void forceUpdateChanged();
   void busyChanged();
 
  private:
