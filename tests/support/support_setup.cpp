@@ -69,6 +69,11 @@ class TestSupport : public QObject {
     QCoro::waitFor(loginSuccInit(answer.data.token));
     return UserInfoProvider::instance()->isLogin();
   }
+  // A ticket of the signed-in account, made through the API; answers its id (0 when refused).
+  Q_INVOKABLE int createTicket(const QString &text) {
+    const auto answer = QCoro::waitFor(FeedbackApi::postMessage(QString(), text, {}));
+    return answer.code == 200 ? answer.data.id : 0;
+  }
   // The unread-ticket count, asked for every `ms` from now on.
   Q_INVOKABLE void pollTicketsEvery(int ms) {
     UserInfoProvider::setTicketInterval(ms);
@@ -78,22 +83,18 @@ class TestSupport : public QObject {
   // The latest release as the start-up sequence reads it.
   Q_INVOKABLE void loadVersion() { QCoro::waitFor(AppVersionData::instance()->init()); }
 
-  // A PNG (or, with `broken`, a file that is not a picture) of `size` pixels in `colour`.
-  Q_INVOKABLE QString picture(const QString &name, const QString &colour, int size = 64, bool broken = false) {
+  // A picture file of `size` pixels in `colour`, as PNG unless `format` names another (the service refuses
+  // a BMP as not a picture it stores).
+  Q_INVOKABLE QString picture(const QString &name, const QString &colour, int size = 64,
+                              const QString &format = QStringLiteral("PNG")) {
     const QString path = m_files.filePath(name);
-    if (broken) {
-      QFile f(path);
-      f.open(QIODevice::WriteOnly);
-      f.write("not a picture");
-      return path;
-    }
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(QColor(colour));
     QPainter p(&image);
     p.setPen(QPen(Qt::white, size / 10));
     p.drawEllipse(QRect(size / 4, size / 4, size / 2, size / 2));
     p.end();
-    image.save(path, "PNG");
+    image.save(path, format.toLatin1().constData());
     return path;
   }
   // What the next picker calls answer.

@@ -70,12 +70,12 @@ TestCase {
         wait(50)
     }
 
+    // Each test file has an account of its own.
     function signIn() {
         if (!account) {
             account = Service.createAccount(Service.uniqueEmail("support"), "supportpw1")
-        }
-        if (!UserInfoProvider.isLogin)
             verify(TestSupport.signIn(account.email, account.password), "signed in")
+        }
     }
 
     // Every test starts in `lang`, signed in against the service, with no dialog and no routed page.

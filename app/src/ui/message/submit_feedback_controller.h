@@ -57,7 +57,7 @@ class SubmitFeedbackController : public QObject {
   QCoro::Task<void> sendTask(QString text);
 
   // A message as the screen draws it: the record's fields plus "mine" (right side) and "showTime".
-  static QVariantMap bubble(const QVariantMap &message);
+  Q_INVOKABLE static QVariantMap bubble(const QVariantMap &message);
   static int ticketIdFrom(const QVariant &routeExtra);
 
   // Uploads go to the service by default; tests pace them.
