@@ -81,7 +81,10 @@ class TestSupport : public QObject {
     UserInfoProvider::instance()->createTicketNumberTimer();
   }
   // The latest release as the start-up sequence reads it.
-  Q_INVOKABLE void loadVersion() { QCoro::waitFor(AppVersionData::instance()->init()); }
+  Q_INVOKABLE QVariantMap loadVersion() {
+    const VersionType v = QCoro::waitFor(AppVersionData::instance()->init());
+    return v.toMap();
+  }
 
   // A picture file of `size` pixels in `colour`, as PNG unless `format` names another (the service refuses
   // a BMP as not a picture it stores).

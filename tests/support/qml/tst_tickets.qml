@@ -104,9 +104,8 @@ SupportWindow {
             compare(Service.requestCount("POST", "/api/ticket"), created, "no second ticket")
             compare(Service.requestCount("POST", "/api/ticket/reply"), replies + 1)
             tryVerify(() => page.controller.history.length === 2, 5000)
+            compare(page.controller.history[0].content, "第一条")
             compare(page.controller.history[1].content, "第二条")
-            // The service holds both under the one ticket.
-            compare(Service.requestCount("GET", "/api/ticket/" + id) >= 2, true)
         }
 
         // A send the service refuses gives the text and the pictures back; a later valid send works.

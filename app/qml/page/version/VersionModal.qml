@@ -13,6 +13,8 @@ FocusScope {
     implicitWidth: 330
     implicitHeight: 200
     focus: true
+    // The frame gives focus to the popup, not to this scope: take it, so Escape reaches the rule below.
+    Component.onCompleted: forceActiveFocus()
 
     VersionController {
         id: ctl
