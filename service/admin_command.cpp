@@ -21,7 +21,8 @@ QString AdminCommand::usage() {
       "  set-membership <digital_id> <vip_type> <days>  set a membership level (0..3) lasting that many "
       "days\n"
       "  publish-release <version_id> <version_no> <optional|forced> [notes]\n"
-      "  answer-ticket <ticket_id> <text>          answer a ticket as support\n"
+      "  answer-ticket <ticket_id> <text> [--attach URL]...  answer a ticket as support, with pictures\n"
+      "                                            already stored under /uploads/\n"
       "  set-plans <json array>                    replace the membership plans on sale\n"
       "  mark-paid <order_no>                      mark an order paid and extend the membership\n"
       "  requests [count]                          the latest requests received (method, path, status)\n"
@@ -134,7 +135,12 @@ int AdminCommand::run(const QStringList &argsIn) {
     if (cmd == QLatin1String("answer-ticket") && need(2)) {
       bool ok = false;
       const qint64 id = args[0].toLongLong(&ok);
-      if (!ok || !TicketRoutes::answer(db, id, args.mid(1).join(u' '))) {
+      QStringList words, pictures;
+      for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--attach") && i + 1 < args.size()) pictures << args[++i];
+        else words << args[i];
+      }
+      if (!ok || !TicketRoutes::answer(db, id, words.join(u' '), pictures)) {
         err << "no ticket " << args[0] << Qt::endl;
         return 1;
       }

@@ -85,12 +85,15 @@ QString TicketRoutes::imageKind(const QByteArray &d) {
   return {};
 }
 
-bool TicketRoutes::answer(Database &db, qint64 ticketId, const QString &text) {
+bool TicketRoutes::answer(Database &db, qint64 ticketId, const QString &text, const QStringList &pictureUrls) {
   if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE id = ?"), {ticketId}).toInt() == 0)
     return false;
-  db.exec(QStringLiteral(
-              "INSERT INTO ticket_messages(ticket_id, sender, content, created_at) VALUES(?, 2, ?, ?)"),
-          {ticketId, text, now()});
+  QJsonArray attachments;
+  for (const QString &url : pictureUrls)
+    attachments.append(QJsonObject{{"file_name", url.section(u'/', -1)}, {"url", url}});
+  db.exec(QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) "
+                         "VALUES(?, 2, ?, ?, ?)"),
+          {ticketId, text, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
   db.exec(QStringLiteral("UPDATE tickets SET unread = 1, status = 2 WHERE id = ?"), {ticketId});
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ApiServer;
 class Database;
@@ -15,8 +16,9 @@ class TicketRoutes {
   static constexpr qint64 kLogsKeptPerUser = 5;
 
   static void install(ApiServer &server);
-  // A support answer on a ticket; false when there is no such ticket.
-  static bool answer(Database &db, qint64 ticketId, const QString &text);
+  // A support answer on a ticket, with pictures this service stored (their /uploads/ addresses); false when
+  // there is no such ticket.
+  static bool answer(Database &db, qint64 ticketId, const QString &text, const QStringList &pictureUrls = {});
   // "png", "jpg", "gif" or "webp" by the file's first bytes; "" for anything else.
   static QString imageKind(const QByteArray &data);
 };

@@ -152,3 +152,25 @@ QString LocalService::signUp(const QString &emailPrefix, const QString &password
                                                      {QStringLiteral("password"), password}}}));
   return login.data.value(QStringLiteral("token")).toString();
 }
+
+bool LocalService::answerTicket(int ticketId, const QString &text, const QStringList &pictures) {
+  QStringList args{QStringLiteral("answer-ticket"), QString::number(ticketId), text};
+  for (const QString &path : pictures) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    const QString name = path.section(u'/', -1);
+    const auto stored = QCoro::waitFor(Http::postFile(QStringLiteral("/api/upload"), &asIs, bytes, name));
+    const QStringList urls = stored.data.value(QStringLiteral("urls")).toStringList();
+    if (stored.code != 200 || urls.isEmpty()) return false;
+    args << QStringLiteral("--attach") << urls.first();
+  }
+  return adminCommand(args) == 0;
+}
+
+bool LocalService::publishRelease(int versionId, const QString &versionNo, bool forced, const QString &notes) {
+  QStringList args{QStringLiteral("publish-release"), QString::number(versionId), versionNo,
+                   forced ? QStringLiteral("forced") : QStringLiteral("optional")};
+  if (!notes.isEmpty()) args << notes;
+  return adminCommand(args) == 0;
+}

@@ -45,6 +45,14 @@ class LocalService : public QObject {
   Q_INVOKABLE bool markPaid(const QString &orderNo) const {
     return adminCommand({QStringLiteral("mark-paid"), orderNo}) == 0;
   }
+  // Answers ticket `ticketId` as support with `text` and the local picture files `pictures` (uploaded through
+  // the API first, so the signed-in client's token is needed for those); the ticket gets its unread mark.
+  // False when there is no such ticket or a picture was refused.
+  Q_INVOKABLE bool answerTicket(int ticketId, const QString &text, const QStringList &pictures = {});
+  // Publishes release `versionId` named `versionNo`; `forced` makes the update required. `notes` are the
+  // release notes in both languages ("" keeps the service's default notes).
+  Q_INVOKABLE bool publishRelease(int versionId, const QString &versionNo, bool forced,
+                                  const QString &notes = QString());
   // The newest code the service mailed to `email` ("" when none).
   Q_INVOKABLE QString latestCode(const QString &email) const;
   // "METHOD path" of every request the service answered so far, oldest first.

@@ -10,6 +10,7 @@
 #include "ui/account/account_session.h"
 #include "ui/components/df_toast.h"
 #include "ui/history/history_dialogs.h"
+#include "ui/help/support_dialogs.h"
 #include "ui/nodes/change_node_tip.h"
 #include "ui/router.h"
 #include "ui/setting/setting_modal_controller.h"
@@ -42,6 +43,7 @@ void registerDialogs() {
   AccountSession::registerDialogs();
   registerChangeNodeTip();
   registerHistoryDialogs();
+  registerSupportDialogs();
 }
 
 // The settings dialog's region row works on the node store and the signed-in user.

@@ -1,0 +1,9 @@
+import QtQuick
+import Brevane
+
+// The terms of service.
+MemberServiceModal {
+    objectName: "termsModal"
+    title: qsTr("服务条款")
+    documentName: "service_terms_content"
+}

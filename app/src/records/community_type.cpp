@@ -1,0 +1,3 @@
+#include "records/community_type.h"
+
+BREVANE_RECORD(CommunityType)

@@ -1,0 +1,3 @@
+#include "records/help_article_res.h"
+
+BREVANE_RECORD(HelpArticleRes)

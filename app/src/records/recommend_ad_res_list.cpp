@@ -1,0 +1,3 @@
+#include "records/recommend_ad_res_list.h"
+
+BREVANE_RECORD(RecommendADResList)

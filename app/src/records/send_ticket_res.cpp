@@ -1,0 +1,3 @@
+#include "records/send_ticket_res.h"
+
+BREVANE_RECORD(SendTicketRes)

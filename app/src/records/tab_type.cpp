@@ -1,0 +1,3 @@
+#include "records/tab_type.h"
+
+BREVANE_RECORD(TabType)

@@ -1,0 +1,3 @@
+#include "records/tab_type_list.h"
+
+BREVANE_RECORD(TabTypeList)

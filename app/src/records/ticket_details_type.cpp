@@ -1,0 +1,3 @@
+#include "records/ticket_details_type.h"
+
+BREVANE_RECORD(TicketDetailsType)

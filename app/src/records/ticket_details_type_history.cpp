@@ -1,0 +1,3 @@
+#include "records/ticket_details_type_history.h"
+
+BREVANE_RECORD(TicketDetailsTypeHistory)

@@ -1,0 +1,3 @@
+#include "records/ticket_details_type_history_attachment.h"
+
+BREVANE_RECORD(TicketDetailsTypeHistoryAttachment)

@@ -1,0 +1,3 @@
+#include "records/ticket_list_type.h"
+
+BREVANE_RECORD(TicketListType)

@@ -1,0 +1,3 @@
+#include "records/ticket_list_type_list.h"
+
+BREVANE_RECORD(TicketListTypeList)

@@ -1,0 +1,3 @@
+#include "records/upload_urls.h"
+
+BREVANE_RECORD(UploadUrls)

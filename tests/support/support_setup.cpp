@@ -1,0 +1,202 @@
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQuickTest>
+#include <memory>
+#include <qcoro/qcorotimer.h>
+
+#include "api/api_state.h"
+#include "api/basic/version_api.h"
+#include "api/feedback/feedback_api.h"
+#include "api/user/login_api.h"
+#include "local_service.h"
+#include "stand_in_server.h"
+#include "platform/image_picker.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+#include "store/app_version_data.h"
+#include "store/user_info_provider.h"
+#include "ui/bindings/store_bindings.h"
+#include "ui/components/url_launcher.h"
+#include "ui/help/log_upload_controller.h"
+#include "ui/message/submit_feedback_controller.h"
+#include "ui/version/version_controller.h"
+#include "ui/wiring.h"
+#include "utils/login_succ.h"
+
+// What the support screen tests need from outside QML: the local service (through `Service`), a signed-in
+// account, pictures on disk and the answers of the system picker, paced uploads, the pages the client opened
+// and the order of "disconnect" and "open" during an upgrade, window grabs.
+class TestSupport : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QStringList openedUrls MEMBER m_openedUrls NOTIFY changed)
+  // "stop" and "open <url>" in the order they happened.
+  Q_PROPERTY(QStringList events MEMBER m_events NOTIFY changed)
+  Q_PROPERTY(int pickerCalls MEMBER m_pickerCalls NOTIFY changed)
+
+ public:
+  QStringList m_openedUrls;
+  QStringList m_events;
+  QStringList m_pickerAnswer;
+  int m_pickerCalls = 0;
+  QList<int> m_uploadDelays;
+  int m_uploadsStarted = 0;
+  bool m_openFails = false;
+  QTemporaryDir m_files;
+
+  Q_INVOKABLE void clear() {
+    m_openedUrls.clear();
+    m_events.clear();
+    m_pickerAnswer.clear();
+    m_pickerCalls = 0;
+    m_uploadDelays.clear();
+    m_uploadsStarted = 0;
+    m_openFails = false;
+    emit changed();
+  }
+  Q_INVOKABLE void setActiveApi(const QString &base) { ApiState::setActiveApi(base); }
+
+  // Signs in with the service's account through the real sign-in steps (token, user, catalogue).
+  Q_INVOKABLE bool signIn(const QString &account, const QString &password) {
+    const auto answer = QCoro::waitFor(LoginApi::login(account, password));
+    if (answer.code != 200) return false;
+    QCoro::waitFor(loginSuccInit(answer.data.token));
+    return UserInfoProvider::instance()->isLogin();
+  }
+  // A ticket of the signed-in account, made through the API; answers its id (0 when refused).
+  Q_INVOKABLE int createTicket(const QString &text) {
+    const auto answer = QCoro::waitFor(FeedbackApi::postMessage(QString(), text, {}));
+    return answer.code == 200 ? answer.data.id : 0;
+  }
+  // The unread-ticket count, asked for every `ms` from now on.
+  Q_INVOKABLE void pollTicketsEvery(int ms) {
+    UserInfoProvider::setTicketInterval(ms);
+    UserInfoProvider::instance()->closeTicketNumberTimer();
+    UserInfoProvider::instance()->createTicketNumberTimer();
+  }
+  // The latest release as the start-up sequence reads it.
+  Q_INVOKABLE QVariantMap loadVersion() {
+    const VersionType v = QCoro::waitFor(AppVersionData::instance()->init());
+    return v.toMap();
+  }
+
+  // A picture file of `size` pixels in `colour`, as PNG unless `format` names another (the service refuses
+  // a BMP as not a picture it stores).
+  Q_INVOKABLE QString picture(const QString &name, const QString &colour, int size = 64,
+                              const QString &format = QStringLiteral("PNG")) {
+    const QString path = m_files.filePath(name);
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(QColor(colour));
+    QPainter p(&image);
+    p.setPen(QPen(Qt::white, size / 10));
+    p.drawEllipse(QRect(size / 4, size / 4, size / 2, size / 2));
+    p.end();
+    image.save(path, format.toLatin1().constData());
+    return path;
+  }
+  // What the next picker calls answer.
+  Q_INVOKABLE void setPickerAnswer(const QStringList &files) { m_pickerAnswer = files; }
+  // Upload i (in the order they start) waits delays[i] ms before it goes to the service.
+  Q_INVOKABLE void setUploadDelays(const QVariantList &delays) {
+    m_uploadDelays.clear();
+    for (const auto &d : delays) m_uploadDelays << d.toInt();
+    m_uploadsStarted = 0;
+  }
+  // A stand-in service that answers every request with the plain envelope `body`, or never (`silent`).
+  Q_INVOKABLE QString standIn(const QString &body, bool silent) {
+    m_standIn.response.body = body.toUtf8();
+    m_standIn.response.silent = silent;
+    return m_standIn.base();
+  }
+  StandInServer m_standIn;
+  Q_INVOKABLE void setOpenFails(bool fails) { m_openFails = fails; }
+
+  Q_INVOKABLE QString screenshotDir() const {
+    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) +
+                        QStringLiteral("/screenshots/support");
+    QDir().mkpath(dir);
+    return dir;
+  }
+  Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
+    if (!item || !item->window()) return false;
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+  }
+  // The colour drawn at (x, y) of the window, as "#rrggbb".
+  Q_INVOKABLE QString pixel(QQuickItem *item, int x, int y) const {
+    if (!item || !item->window()) return {};
+    const QImage image = item->window()->grabWindow();
+    const QPointF p = item->mapToScene(QPointF(x, y));
+    return image.pixelColor(p.toPoint()).name();
+  }
+
+  void record(const QString &event) {
+    m_events << event;
+    emit changed();
+  }
+
+ signals:
+  void changed();
+};
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void applicationAvailable() {
+    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
+    QString error;
+    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+    TestSupport *support = &m_support;
+    // No browser, mail client or file dialog opens during a test: what would open is recorded.
+    UrlLauncher::setOpener([support](const QUrl &url) {
+      if (support->m_openFails) return false;
+      support->m_openedUrls << url.toString();
+      support->record(QStringLiteral("open ") + url.toString());
+      return true;
+    });
+    ImagePicker::setPicker([support](int, int) {
+      ++support->m_pickerCalls;
+      emit support->changed();
+      return support->m_pickerAnswer;
+    });
+    // A disconnect that takes a moment, so an address opened before it finished would show in the order.
+    VersionController::setStopLink([support]() -> QCoro::Task<void> {
+      support->record(QStringLiteral("stop begins"));
+      const std::chrono::milliseconds pause(200);
+      co_await QCoro::sleepFor(pause);
+      support->record(QStringLiteral("stop"));
+    });
+    SubmitFeedbackController::setUploader([support](QByteArray bytes, QString name) -> QCoro::Task<Model<UploadUrls>> {
+      const int index = support->m_uploadsStarted++;
+      const int delay = index < support->m_uploadDelays.size() ? support->m_uploadDelays.at(index) : 0;
+      if (delay > 0) {
+        const std::chrono::milliseconds pause(delay);
+        co_await QCoro::sleepFor(pause);
+      }
+      const Model<UploadUrls> answer = co_await FeedbackApi::uploadFile(bytes, name);
+      support->record(QStringLiteral("uploaded ") + name);
+      co_return answer;
+    });
+    LogUploadController::setLogReader([] { return QStringLiteral("engine started\nengine stopped\n"); });
+  }
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    wireApplication();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QmlBindings::followLanguage(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
+    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
+  }
+
+ private:
+  TestSupport m_support;
+  LocalService m_service;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(brevane_support, Setup)
+
+#include "support_setup.moc"
