@@ -110,8 +110,8 @@ class TestSupport : public QObject {
   }
   // A stand-in service that answers every request with the plain envelope `body`, or never (`silent`).
   Q_INVOKABLE QString standIn(const QString &body, bool silent) {
-    m_standIn.response.body = body.toUtf8();
-    m_standIn.response.silent = silent;
+    m_standIn.fallback.body = body.toUtf8();
+    m_standIn.fallback.hold = silent;
     return m_standIn.base();
   }
   StandInServer m_standIn;
