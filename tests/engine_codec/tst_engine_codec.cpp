@@ -448,7 +448,7 @@ class TstEngineCodec : public QObject {
 
   void cidrRefused_data() {
     QTest::addColumn<QString>("cidr");
-    for (const char *text : {"", " ", "10.0.0.0/33", "1.2.3/8", "::1/129", "example.com", "10.0.0.1/-1"})
+    for (const char *text : {"", " ", "10.0.0.0/33", "1.2.3.4.5/8", "::1/129", "example.com", "10.0.0.1/-1"})
       QTest::newRow(text) << QString::fromLatin1(text);
   }
   void cidrRefused() {
