@@ -35,7 +35,8 @@ bool splitHostPort(const QString &text, QString *host, quint16 *port) {
       !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
     return false;
   const int p = digits.toInt();
-  if (p < 1 || p > 65535 || h.isEmpty()) return false;
+  // A scope ("fe80::1%eth0") names an interface of the program's machine, not a destination.
+  if (p < 1 || p > 65535 || h.isEmpty() || h.contains(QLatin1Char('%'))) return false;
   *host = h;
   *port = static_cast<quint16>(p);
   return true;

@@ -373,6 +373,7 @@ class TstEngineCodec : public QObject {
         << QByteArray("GET http://example.test/ HTTP/1.1\r\n \r\nGET http://other.test/ HTTP/1.1\r\n\r\n");
     QTest::newRow("header line without a name") << QByteArray("GET http://example.test/ HTTP/1.1\r\nno colon\r\n\r\n");
     QTest::newRow("NUL in a header") << QByteArray("GET http://example.test/ HTTP/1.1\r\nX: a\0b\r\n\r\n", 45);
+    QTest::newRow("CONNECT to an address with a scope") << QByteArray("CONNECT [::%1]:760 HTTP/1.1\n\n");
     QTest::newRow("not an HTTP version") << QByteArray("CONNECT example.test:443 FTP/1.0\r\n\r\n");
     QTest::newRow("CONNECT to a host with '@'") << QByteArray("CONNECT user@example.test:443 HTTP/1.1\r\n\r\n");
     QTest::newRow("head over 64 kB, unfinished")
