@@ -11,6 +11,17 @@ Destination Destination::fromHost(const QString &host, quint16 port) {
   return d;
 }
 
+bool Destination::isValidName(const QString &name) {
+  if (name.isEmpty() || name.size() > 255) return false;
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' ||
+                    u == '-' || u == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 QString Destination::authority() const {
   const QString host = domain.isEmpty() ? address.toString() : domain;
   return host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(host).arg(port)

@@ -13,6 +13,9 @@ struct Destination {
   // A host as a client wrote it: an address literal stays an address so address rules see it; a name is
   // kept in lower case because the rules compare names that way.
   static Destination fromHost(const QString &host, quint16 port);
+  // True for a host name as DNS writes it: 1 to 255 letters, digits, '.', '-' and '_'. Anything else
+  // (blanks, line ends, '@', '/', ':') would change the meaning of the request the engine sends to a node.
+  static bool isValidName(const QString &name);
   // "host:port" with an IPv6 address in brackets, as a CONNECT line and the log write it.
   QString authority() const;
 };

@@ -19,17 +19,25 @@ bool Cidr::contains(const QHostAddress &address) const {
 bool Cidr::parse(const QString &text, Cidr *out) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return false;
+  Cidr cidr;
   if (t.contains(QLatin1Char('/'))) {
     const auto subnet = QHostAddress::parseSubnet(t);
     if (subnet.first.isNull() || subnet.second < 0) return false;
-    out->network = subnet.first;
-    out->prefix = subnet.second;
-    return true;
+    cidr.network = subnet.first;
+    cidr.prefix = subnet.second;
+  } else {
+    if (!cidr.network.setAddress(t)) return false;
+    cidr.prefix = cidr.network.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
   }
-  QHostAddress a;
-  if (!a.setAddress(t)) return false;
-  out->network = a;
-  out->prefix = a.protocol() == QAbstractSocket::IPv4Protocol ? 32 : 128;
+  // contains() compares an IPv4-mapped address as IPv4, so a network written in that form ("::ffff:a.b.c.d",
+  // as the client writes an endpoint given so) is kept as the IPv4 network it maps.
+  bool mapped = false;
+  const quint32 v4 = cidr.network.toIPv4Address(&mapped);
+  if (mapped && cidr.network.protocol() == QAbstractSocket::IPv6Protocol && cidr.prefix >= 96) {
+    cidr.network = QHostAddress(v4);
+    cidr.prefix -= 96;
+  }
+  *out = cidr;
   return true;
 }
 
@@ -177,12 +185,15 @@ class Reader {
   QSet<QString> m_used;
 };
 
-QJsonObject readFile(const QString &directory, const QString &name) {
+QByteArray readFile(const QString &directory, const QString &name) {
   QFile f(QDir(directory).filePath(name));
   if (!f.exists()) throw ConfigError(QStringLiteral("%1: missing in %2").arg(name, directory));
   if (!f.open(QIODevice::ReadOnly))
     throw ConfigError(QStringLiteral("%1: cannot read: %2").arg(name, f.errorString()));
-  const QByteArray data = f.readAll();
+  return f.readAll();
+}
+
+QJsonObject parseFile(const QString &name, const QByteArray &data) {
   QJsonParseError err;
   const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
   if (err.error != QJsonParseError::NoError) {
@@ -215,10 +226,11 @@ struct Sections {
 };
 
 // A section may appear in one file only, so no file silently overrides another.
-Sections readSections(const QString &directory, const QStringList &names) {
+Sections readSections(const QStringList &names, const QList<QByteArray> &texts) {
   Sections sections;
-  for (const QString &name : names) {
-    const QJsonObject o = readFile(directory, name);
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString &name = names.at(i);
+    const QJsonObject o = parseFile(name, texts.at(i));
     for (auto it = o.begin(); it != o.end(); ++it) {
       if (sections.all.contains(it.key()))
         throw ConfigError(QStringLiteral("%1: section \"%2\" already given in %3")
@@ -519,8 +531,16 @@ const OutboundConfig *EngineConfig::outbound(const QString &tag) const {
 EngineConfig EngineConfig::load(const QString &directory) {
   if (!QDir(directory).exists())
     throw ConfigError(QStringLiteral("configuration directory %1 does not exist").arg(directory));
+  QList<QByteArray> texts;
+  for (const QString &name : fileNames()) texts << readFile(directory, name);
+  return parse(texts);
+}
+
+EngineConfig EngineConfig::parse(const QList<QByteArray> &texts) {
+  if (texts.size() != fileNames().size())
+    throw ConfigError(QStringLiteral("expected %1 configuration files, given %2").arg(fileNames().size()).arg(texts.size()));
   EngineConfig cfg;
-  const Sections sections = readSections(directory, fileNames());
+  const Sections sections = readSections(fileNames(), texts);
   Reader top(sections.all, Ctx{QStringLiteral("configuration"), QString()}, &cfg.warnings);
   loadLog(top, sections, cfg);
   loadOutbounds(top, sections, cfg);

@@ -87,5 +87,7 @@ struct EngineConfig {
 
   static const QStringList &fileNames();
   static EngineConfig load(const QString &directory);
+  // The same from the files' texts, given in the order of fileNames().
+  static EngineConfig parse(const QList<QByteArray> &texts);
   const OutboundConfig *outbound(const QString &tag) const;
 };

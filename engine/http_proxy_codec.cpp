@@ -35,7 +35,8 @@ bool splitHostPort(const QString &text, QString *host, quint16 *port) {
       !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
     return false;
   const int p = digits.toInt();
-  if (p < 1 || p > 65535 || h.isEmpty()) return false;
+  // A scope ("fe80::1%eth0") names an interface of the program's machine, not a destination.
+  if (p < 1 || p > 65535 || h.isEmpty() || h.contains(QLatin1Char('%'))) return false;
   *host = h;
   *port = static_cast<quint16>(p);
   return true;
@@ -58,12 +59,25 @@ Result<Request> parseRequestHead(QByteArrayView in) {
   if (end.offset > kMaxHead || (end.offset < 0 && in.size() > kMaxHead))
     return badRequest(QStringLiteral("request head too large"));
   if (end.offset < 0) return Result<Request>::needMore();
+  // A carriage return only ends a line, and no line holds a NUL: the head is forwarded line by line, and a
+  // destination that read a stray CR as a line end would see headers (or a request) the engine did not.
+  const QByteArrayView raw = in.first(end.offset + 1);
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (raw.at(i) == '\0') return badRequest(QStringLiteral("NUL in the request head"));
+    if (raw.at(i) == '\r' && (i + 1 >= raw.size() || raw.at(i + 1) != '\n'))
+      return badRequest(QStringLiteral("carriage return inside a line"));
+  }
   QList<QByteArray> lines = in.first(end.offset).toByteArray().split('\n');
   for (QByteArray &line : lines) line = line.trimmed();
   const QList<QByteArray> requestLine = lines.value(0).split(' ');
   if (requestLine.size() != 3) return badRequest(QStringLiteral("malformed request line"));
   const QByteArray &method = requestLine.at(0);
   const QByteArray &version = requestLine.at(2);
+  if (!version.startsWith("HTTP/")) return badRequest(QStringLiteral("not an HTTP version"));
+  // A blank line of spaces would end the forwarded head early; a line without a name is no header.
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    if (lines.at(i).indexOf(':') <= 0) return badRequest(QStringLiteral("malformed header line"));
+  }
 
   Request request;
   const qsizetype consumed = end.offset + end.length;
@@ -74,6 +88,8 @@ Result<Request> parseRequestHead(QByteArrayView in) {
       return badRequest(QStringLiteral("bad CONNECT target"));
     request.kind = RequestKind::Connect;
     request.destination = Destination::fromHost(host, port);
+    if (!request.destination.domain.isEmpty() && !Destination::isValidName(request.destination.domain))
+      return badRequest(QStringLiteral("bad CONNECT host"));
     return Result<Request>::parsed(request, consumed);
   }
 
@@ -98,7 +114,10 @@ Result<Request> parseRequestHead(QByteArrayView in) {
   if (!hasHost) head += "Host: " + url.authority(QUrl::FullyEncoded).toLatin1() + "\r\n";
   head += "Connection: close\r\n\r\n";
   request.kind = RequestKind::Forward;
-  request.destination = Destination::fromHost(url.host(), static_cast<quint16>(port));
+  // The host as it goes on the wire: an international name in its ASCII form.
+  request.destination = Destination::fromHost(url.host(QUrl::FullyEncoded), static_cast<quint16>(port));
+  if (!request.destination.domain.isEmpty() && !Destination::isValidName(request.destination.domain))
+    return badRequest(QStringLiteral("bad host in the address"));
   request.forwardHead = head;
   return Result<Request>::parsed(request, consumed);
 }

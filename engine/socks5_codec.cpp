@@ -114,6 +114,12 @@ Result<Request> parseRequest(QByteArrayView in) {
   // it would become the unspecified address, which reaches the machine that makes the connection.
   if (address.value.domain.isEmpty() && address.value.address.isNull())
     return Result<Request>::malformed(Reply::HostUnreachable, QStringLiteral("empty host name"));
+  // A name goes on to the node as it is (in a SOCKS5 request or an HTTP CONNECT line): only a host name.
+  if (!address.value.domain.isEmpty() && !Destination::isValidName(address.value.domain))
+    return Result<Request>::malformed(Reply::HostUnreachable, QStringLiteral("not a host name"));
+  // Nothing listens on port 0; a CONNECT there could only fail later and less clearly.
+  if (command == quint8(Command::Connect) && address.value.port == 0)
+    return Result<Request>::malformed(Reply::ConnectionRefused, QStringLiteral("port 0"));
   return Result<Request>::parsed(Request{static_cast<Command>(command), address.value}, 3 + address.consumed);
 }
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "engine_config.h"
 #include "http_proxy_codec.h"
 #include "socks5_codec.h"
 
@@ -164,6 +165,19 @@ class TstEngineCodec : public QObject {
         << QString() << 0 << socks5::Reply::GeneralFailure;
     QTest::newRow("empty name") << hex("05010003000050") << ParseStatus::Malformed << qsizetype(0) << connect
                                 << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
+    // A name goes on to the node verbatim: inside an HTTP CONNECT line a line break would add headers.
+    QTest::newRow("name with a line break")
+        << hex("05010003") + domainField("a.test\r\nX: y") + hex("0050") << ParseStatus::Malformed << qsizetype(0)
+        << connect << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
+    QTest::newRow("name with a blank") << hex("05010003") + domainField("a test") + hex("0050")
+                                       << ParseStatus::Malformed << qsizetype(0) << connect << QString()
+                                       << QString() << 0 << socks5::Reply::HostUnreachable;
+    QTest::newRow("CONNECT to port 0") << hex("050100017f0000010000") << ParseStatus::Malformed << qsizetype(0)
+                                       << connect << QString() << QString() << 0
+                                       << socks5::Reply::ConnectionRefused;
+    QTest::newRow("UDP ASSOCIATE from port 0 parses")
+        << hex("05030001000000000000") << ParseStatus::Parsed << qsizetype(10)
+        << socks5::Command::UdpAssociate << QString() << QStringLiteral("0.0.0.0") << 0 << ok;
     QTest::newRow("unknown command") << hex("050900017f0000010050") << ParseStatus::Malformed << qsizetype(0)
                                      << connect << QString() << QString() << 0
                                      << socks5::Reply::CommandNotSupported;
@@ -349,6 +363,19 @@ class TstEngineCodec : public QObject {
         << QByteArray("GET http://example.test/ HTTP/1.1 extra\r\n\r\n");
     QTest::newRow("relative GET") << QByteArray("GET /index.html HTTP/1.1\r\nHost: example.test\r\n\r\n");
     QTest::newRow("https absolute GET") << QByteArray("GET https://example.test/ HTTP/1.1\r\n\r\n");
+    // What the destination would read differently from the engine: a stray CR, a blank line of spaces (the
+    // end of the forwarded head, with a second request behind it), a line that is no header, a NUL.
+    QTest::newRow("carriage return inside the request line")
+        << QByteArray("GET http://example.test/ HTTP/1.1\rX\r\n\r\n");
+    QTest::newRow("carriage return inside a header")
+        << QByteArray("GET http://example.test/ HTTP/1.1\r\nX-A: 1\rX-B: 2\r\n\r\n");
+    QTest::newRow("blank header line of spaces")
+        << QByteArray("GET http://example.test/ HTTP/1.1\r\n \r\nGET http://other.test/ HTTP/1.1\r\n\r\n");
+    QTest::newRow("header line without a name") << QByteArray("GET http://example.test/ HTTP/1.1\r\nno colon\r\n\r\n");
+    QTest::newRow("NUL in a header") << QByteArray("GET http://example.test/ HTTP/1.1\r\nX: a\0b\r\n\r\n", 45);
+    QTest::newRow("CONNECT to an address with a scope") << QByteArray("CONNECT [::%1]:760 HTTP/1.1\n\n");
+    QTest::newRow("not an HTTP version") << QByteArray("CONNECT example.test:443 FTP/1.0\r\n\r\n");
+    QTest::newRow("CONNECT to a host with '@'") << QByteArray("CONNECT user@example.test:443 HTTP/1.1\r\n\r\n");
     QTest::newRow("head over 64 kB, unfinished")
         << "GET http://example.test/ HTTP/1.1\r\nX-Long: " + QByteArray(70 * 1024, 'a');
   }
@@ -389,6 +416,46 @@ class TstEngineCodec : public QObject {
     if (status != ParseStatus::Parsed) return;
     QCOMPARE(result.consumed, head.size());
     QCOMPARE(result.value, code);
+  }
+
+  // The "ip_cidr" forms of rules and rule sets. An IPv4-mapped network is the IPv4 network it maps, as the
+  // addresses it is compared with are (the client writes a service endpoint given as "[::ffff:a.b.c.d]" so).
+  void cidrContains_data() {
+    QTest::addColumn<QString>("cidr");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("contains");
+    QTest::newRow("v4 host") << "10.1.2.3/32" << "10.1.2.3" << true;
+    QTest::newRow("v4 other host") << "10.1.2.3/32" << "10.1.2.4" << false;
+    QTest::newRow("v4 network") << "10.0.0.0/8" << "10.200.0.1" << true;
+    QTest::newRow("v4 bare address") << "192.168.1.1" << "192.168.1.1" << true;
+    QTest::newRow("v4 network, mapped address") << "10.0.0.0/8" << "::ffff:10.0.0.1" << true;
+    QTest::newRow("v6 host") << "::1/128" << "::1" << true;
+    QTest::newRow("v6 network") << "2001:db8::/32" << "2001:db8:1::5" << true;
+    QTest::newRow("v6 network, other") << "2001:db8::/32" << "2001:db9::5" << false;
+    QTest::newRow("mapped host") << "::ffff:1.2.3.4/128" << "::ffff:1.2.3.4" << true;
+    QTest::newRow("mapped host, v4 address") << "::ffff:1.2.3.4/128" << "1.2.3.4" << true;
+    QTest::newRow("mapped bare address") << "::ffff:1.2.3.4" << "1.2.3.4" << true;
+    QTest::newRow("mapped network") << "::ffff:10.0.0.0/104" << "10.9.9.9" << true;
+    QTest::newRow("mapped network, other") << "::ffff:10.0.0.0/104" << "11.0.0.1" << false;
+  }
+  void cidrContains() {
+    QFETCH(QString, cidr);
+    QFETCH(QString, address);
+    QFETCH(bool, contains);
+    Cidr parsed;
+    QVERIFY(Cidr::parse(cidr, &parsed));
+    QCOMPARE(parsed.contains(QHostAddress(address)), contains);
+  }
+
+  void cidrRefused_data() {
+    QTest::addColumn<QString>("cidr");
+    for (const char *text : {"", " ", "10.0.0.0/33", "1.2.3.4.5/8", "::1/129", "example.com", "10.0.0.1/-1"})
+      QTest::newRow(text) << QString::fromLatin1(text);
+  }
+  void cidrRefused() {
+    QFETCH(QString, cidr);
+    Cidr parsed;
+    QVERIFY(!Cidr::parse(cidr, &parsed));
   }
 
   void connectRequestToNode() {
