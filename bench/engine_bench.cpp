@@ -2,6 +2,7 @@
 //   1. one large transfer, 2. 100 connections at once. Reports each as MiB/s and the engine/direct ratio.
 // Usage: engine_bench [--large-mib N] [--each-mib N] [--connections N] [--rounds N]
 #include <arpa/inet.h>
+#include <deployment.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <deployment.h>
 #include <thread>
 #include <vector>
 
@@ -115,8 +115,9 @@ bool download(quint16 sourcePort, quint16 proxyPort, quint64 size) {
     unsigned char request[] = {5, 1, 0, 1, 127, 0, 0, 1, 0, 0};
     request[8] = static_cast<unsigned char>(sourcePort >> 8);
     request[9] = static_cast<unsigned char>(sourcePort & 0xff);
-    ok = ::write(fd, greeting, sizeof greeting) == sizeof greeting && readExactly(fd, reply, 2) && reply[1] == 0 &&
-         ::write(fd, request, sizeof request) == sizeof request && readExactly(fd, reply, 10) && reply[1] == 0;
+    ok = ::write(fd, greeting, sizeof greeting) == sizeof greeting && readExactly(fd, reply, 2) &&
+         reply[1] == 0 && ::write(fd, request, sizeof request) == sizeof request &&
+         readExactly(fd, reply, 10) && reply[1] == 0;
   }
   if (!ok) std::fprintf(stderr, "handshake failed\n");
   if (ok) ok = ::write(fd, &size, sizeof size) == sizeof size;
@@ -165,10 +166,14 @@ int main(int argc, char *argv[]) {
   int largeMib = 1024, eachMib = 8, connections = 100, rounds = 3;
   const QStringList args = app.arguments();
   for (int i = 1; i + 1 < args.size(); i += 2) {
-    if (args[i] == QLatin1String("--large-mib")) largeMib = args[i + 1].toInt();
-    else if (args[i] == QLatin1String("--each-mib")) eachMib = args[i + 1].toInt();
-    else if (args[i] == QLatin1String("--connections")) connections = args[i + 1].toInt();
-    else if (args[i] == QLatin1String("--rounds")) rounds = args[i + 1].toInt();
+    if (args[i] == QLatin1String("--large-mib"))
+      largeMib = args[i + 1].toInt();
+    else if (args[i] == QLatin1String("--each-mib"))
+      eachMib = args[i + 1].toInt();
+    else if (args[i] == QLatin1String("--connections"))
+      connections = args[i + 1].toInt();
+    else if (args[i] == QLatin1String("--rounds"))
+      rounds = args[i + 1].toInt();
   }
 
   QTemporaryDir dir;
@@ -176,24 +181,33 @@ int main(int argc, char *argv[]) {
   const QString log = dir.filePath(QStringLiteral("engine.log"));
   writeFile(dir.filePath(QStringLiteral("log.json")),
             QStringLiteral(R"({"log": {"level": "info", "output": "%1", "timestamp": true}})").arg(log));
-  writeFile(dir.filePath(QStringLiteral("inbounds.json")),
-            QStringLiteral(R"({"inbounds": [{"type": "mixed", "tag": "in_mixed", "listen": "127.0.0.1", "set_system_proxy": false}]})"));
+  writeFile(
+      dir.filePath(QStringLiteral("inbounds.json")),
+      QStringLiteral(
+          R"({"inbounds": [{"type": "mixed", "tag": "in_mixed", "listen": "127.0.0.1", "set_system_proxy": false}]})"));
   writeFile(dir.filePath(QStringLiteral("dns.json")), QStringLiteral(R"({"dns": {"servers": []}})"));
-  writeFile(dir.filePath(QStringLiteral("outbounds.json")), QStringLiteral(R"({"outbounds": [{"type": "direct", "tag": "out_direct"}]})"));
-  writeFile(dir.filePath(QStringLiteral("experimental.json")),
-            QStringLiteral(R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:%1", "secret": "bench"}}})").arg(control));
+  writeFile(dir.filePath(QStringLiteral("outbounds.json")),
+            QStringLiteral(R"({"outbounds": [{"type": "direct", "tag": "out_direct"}]})"));
+  writeFile(
+      dir.filePath(QStringLiteral("experimental.json")),
+      QStringLiteral(
+          R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:%1", "secret": "bench"}}})")
+          .arg(control));
   writeFile(dir.filePath(QStringLiteral("route.json")), QStringLiteral(R"({"route": {"rules": []}})"));
 
   QProcess engine;
   engine.setProcessChannelMode(QProcess::ForwardedChannels);
   engine.start(QStringLiteral(BREVANE_ENGINE_PATH),
-               {QStringLiteral("-S"), QString::fromLatin1(deployment::kEnginePassphrase), QStringLiteral("run"), QStringLiteral("-C"), dir.path()});
+               {QStringLiteral("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
+                QStringLiteral("run"), QStringLiteral("-C"), dir.path()});
   quint16 inbound = 0;
   for (int i = 0; i < 100 && inbound == 0; ++i) {
     QThread::msleep(50);
     QFile f(log);
     if (f.open(QIODevice::ReadOnly)) {
-      const auto m = QRegularExpression(QStringLiteral(R"(inbound/mixed\[in_mixed\]: listening on 127\.0\.0\.1:(\d+))")).match(QString::fromUtf8(f.readAll()));
+      const auto m =
+          QRegularExpression(QStringLiteral(R"(inbound/mixed\[in_mixed\]: listening on 127\.0\.0\.1:(\d+))"))
+              .match(QString::fromUtf8(f.readAll()));
       if (m.hasMatch()) inbound = static_cast<quint16>(m.captured(1).toUInt());
     }
   }
@@ -204,14 +218,15 @@ int main(int argc, char *argv[]) {
 
   Source source;
   const quint64 mib = 1024ull * 1024ull;
-  std::printf("large transfer: %d MiB, %d connections x %d MiB, best of %d rounds, %u cores\n", largeMib, connections, eachMib,
-              rounds, std::thread::hardware_concurrency());
+  std::printf("large transfer: %d MiB, %d connections x %d MiB, best of %d rounds, %u cores\n", largeMib,
+              connections, eachMib, rounds, std::thread::hardware_concurrency());
   const double largeDirect = measure(source.port(), 0, 1, largeMib * mib, rounds);
   const double largeEngine = measure(source.port(), inbound, 1, largeMib * mib, rounds);
   const double manyDirect = measure(source.port(), 0, connections, eachMib * mib, rounds);
   const double manyEngine = measure(source.port(), inbound, connections, eachMib * mib, rounds);
   std::printf("| case | direct MiB/s | engine MiB/s | engine / direct |\n|---|---|---|---|\n");
-  std::printf("| one large transfer | %.0f | %.0f | %.2f |\n", largeDirect, largeEngine, largeDirect > 0 ? largeEngine / largeDirect : 0);
+  std::printf("| one large transfer | %.0f | %.0f | %.2f |\n", largeDirect, largeEngine,
+              largeDirect > 0 ? largeEngine / largeDirect : 0);
   std::printf("| %d concurrent connections | %.0f | %.0f | %.2f |\n", connections, manyDirect, manyEngine,
               manyDirect > 0 ? manyEngine / manyDirect : 0);
 

@@ -28,7 +28,8 @@ bool ControlApi::listen(QString *error) {
     }
     QThread::msleep(100);
   }
-  EngineLog::info(QStringLiteral("control API: listening on %1:%2").arg(m_config.host.toString()).arg(m_config.port));
+  EngineLog::info(
+      QStringLiteral("control API: listening on %1:%2").arg(m_config.host.toString()).arg(m_config.port));
   return true;
 }
 
@@ -55,8 +56,10 @@ void ControlApi::onNewConnection() {
       QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
       const qsizetype end = buffer.indexOf("\r\n\r\n");
       if (end < 0) {
-        if (buffer.size() > 16 * 1024) socket->abort();
-        else socket->setProperty("buffer", buffer);
+        if (buffer.size() > 16 * 1024)
+          socket->abort();
+        else
+          socket->setProperty("buffer", buffer);
         return;
       }
       disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
@@ -72,7 +75,8 @@ void ControlApi::answer(QTcpSocket *socket, const QByteArray &head) {
   for (qsizetype i = 1; i < lines.size(); ++i) {
     const QByteArray line = lines.at(i).trimmed();
     const qsizetype colon = line.indexOf(':');
-    if (colon > 0 && line.left(colon).trimmed().toLower() == "authorization") authorization = line.mid(colon + 1).trimmed();
+    if (colon > 0 && line.left(colon).trimmed().toLower() == "authorization")
+      authorization = line.mid(colon + 1).trimmed();
   }
   int status = 200;
   QJsonObject body;

@@ -6,7 +6,8 @@
 #include "rule_set_loader.h"
 #include "system_proxy.h"
 
-Engine::Engine(EngineConfig config, QObject *parent) : QObject(parent), m_config(std::move(config)), m_router(m_config) {}
+Engine::Engine(EngineConfig config, QObject *parent)
+    : QObject(parent), m_config(std::move(config)), m_router(m_config) {}
 
 Engine::~Engine() = default;
 
@@ -26,7 +27,8 @@ bool Engine::start(QString *error) {
 
 void Engine::onRuleSetsLoaded() {
   if (m_stopped) return;
-  for (auto it = m_loader->sets().begin(); it != m_loader->sets().end(); ++it) m_router.setRuleSet(it.key(), it.value());
+  for (auto it = m_loader->sets().begin(); it != m_loader->sets().end(); ++it)
+    m_router.setRuleSet(it.key(), it.value());
 
   SessionContext context{&m_config, &m_router, &m_meter, {}};
   for (const InboundConfig &in : m_config.inbounds) {
@@ -43,12 +45,15 @@ void Engine::onRuleSetsLoaded() {
     if (!inbound->config().setSystemProxy) continue;
     const QHostAddress listen = inbound->address();
     // A wildcard listener is still reached on loopback.
-    const QString host = (listen == QHostAddress::Any || listen == QHostAddress::AnyIPv4 || listen == QHostAddress::AnyIPv6)
-                             ? QStringLiteral("127.0.0.1")
-                             : listen.toString();
+    const QString host =
+        (listen == QHostAddress::Any || listen == QHostAddress::AnyIPv4 || listen == QHostAddress::AnyIPv6)
+            ? QStringLiteral("127.0.0.1")
+            : listen.toString();
     QString why;
     if (!SystemProxy::available(&why)) {
-      EngineLog::info(QStringLiteral("system proxy: not set (%1); point programs at %2:%3").arg(why, host).arg(inbound->port()));
+      EngineLog::info(QStringLiteral("system proxy: not set (%1); point programs at %2:%3")
+                          .arg(why, host)
+                          .arg(inbound->port()));
     } else if (!SystemProxy::enable(host, inbound->port(), &why)) {
       EngineLog::error(QStringLiteral("system proxy: %1").arg(why));
     } else {
@@ -68,7 +73,9 @@ void Engine::stop() {
   for (MixedInbound *inbound : m_inbounds) inbound->close();
   if (m_control) m_control->close();
   QString error;
-  if (m_systemProxySet && !SystemProxy::restore(true, &error)) EngineLog::error(QStringLiteral("system proxy: %1").arg(error));
-  else if (m_systemProxySet) EngineLog::info(QStringLiteral("system proxy: restored"));
+  if (m_systemProxySet && !SystemProxy::restore(true, &error))
+    EngineLog::error(QStringLiteral("system proxy: %1").arg(error));
+  else if (m_systemProxySet)
+    EngineLog::info(QStringLiteral("system proxy: restored"));
   EngineLog::info(QStringLiteral("engine stopped"));
 }

@@ -538,7 +538,9 @@ EngineConfig EngineConfig::load(const QString &directory) {
 
 EngineConfig EngineConfig::parse(const QList<QByteArray> &texts) {
   if (texts.size() != fileNames().size())
-    throw ConfigError(QStringLiteral("expected %1 configuration files, given %2").arg(fileNames().size()).arg(texts.size()));
+    throw ConfigError(QStringLiteral("expected %1 configuration files, given %2")
+                          .arg(fileNames().size())
+                          .arg(texts.size()));
   EngineConfig cfg;
   const Sections sections = readSections(fileNames(), texts);
   Reader top(sections.all, Ctx{QStringLiteral("configuration"), QString()}, &cfg.warnings);

@@ -23,12 +23,18 @@ LogState &state() {
 
 const char *levelName(EngineLog::Level level) {
   switch (level) {
-    case EngineLog::Trace: return "TRACE";
-    case EngineLog::Debug: return "DEBUG";
-    case EngineLog::Info: return "INFO";
-    case EngineLog::Warn: return "WARN";
-    case EngineLog::Error: return "ERROR";
-    case EngineLog::Fatal: return "FATAL";
+    case EngineLog::Trace:
+      return "TRACE";
+    case EngineLog::Debug:
+      return "DEBUG";
+    case EngineLog::Info:
+      return "INFO";
+    case EngineLog::Warn:
+      return "WARN";
+    case EngineLog::Error:
+      return "ERROR";
+    case EngineLog::Fatal:
+      return "FATAL";
   }
   return "INFO";
 }

@@ -31,10 +31,11 @@ bool MixedInbound::listen(QString *error) {
                  .arg(m_server.errorString());
     return false;
   }
-  EngineLog::info(QStringLiteral("inbound/mixed[%1]: listening on %2")
-                      .arg(m_config.tag, m_config.listen.protocol() == QAbstractSocket::IPv6Protocol
-                                             ? QStringLiteral("[%1]:%2").arg(m_config.listen.toString()).arg(port())
-                                             : QStringLiteral("%1:%2").arg(m_config.listen.toString()).arg(port())));
+  EngineLog::info(
+      QStringLiteral("inbound/mixed[%1]: listening on %2")
+          .arg(m_config.tag, m_config.listen.protocol() == QAbstractSocket::IPv6Protocol
+                                 ? QStringLiteral("[%1]:%2").arg(m_config.listen.toString()).arg(port())
+                                 : QStringLiteral("%1:%2").arg(m_config.listen.toString()).arg(port())));
   return true;
 }
 
@@ -42,7 +43,9 @@ void MixedInbound::close() {
   if (m_closed) return;
   m_closed = true;
   m_server.close();
-  for (SessionWorker *worker : m_workers) QMetaObject::invokeMethod(worker, [worker] { worker->abortAll(); }, Qt::BlockingQueuedConnection);
+  for (SessionWorker *worker : m_workers)
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->abortAll(); }, Qt::BlockingQueuedConnection);
   for (QThread *thread : m_threads) {
     thread->quit();
     thread->wait();
@@ -56,5 +59,6 @@ void MixedInbound::dispatch(qintptr descriptor) {
   }
   const quint64 id = m_nextId++;
   SessionWorker *worker = m_workers.at(static_cast<int>(id % static_cast<quint64>(m_workers.size())));
-  QMetaObject::invokeMethod(worker, [worker, descriptor, id] { worker->accept(descriptor, id); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      worker, [worker, descriptor, id] { worker->accept(descriptor, id); }, Qt::QueuedConnection);
 }

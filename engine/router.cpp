@@ -2,8 +2,8 @@
 
 bool Router::matches(const RuleConfig &rule, const Destination &dest) const {
   // Address conditions (names, networks, rule sets) match when any of them does; the port must match too.
-  const bool hasAddressCondition =
-      !rule.domains.isEmpty() || !rule.domainSuffixes.isEmpty() || !rule.cidrs.isEmpty() || !rule.ruleSets.isEmpty();
+  const bool hasAddressCondition = !rule.domains.isEmpty() || !rule.domainSuffixes.isEmpty() ||
+                                   !rule.cidrs.isEmpty() || !rule.ruleSets.isEmpty();
   if (hasAddressCondition) {
     bool hit = false;
     if (!dest.domain.isEmpty()) {
@@ -37,7 +37,8 @@ Router::Step Router::evaluate(const Destination &dest, int from) const {
     if (!matches(rule, dest)) continue;
     if (rule.action == QLatin1String("resolve")) {
       // An address destination needs no resolving: go on with the next rule.
-      if (!dest.domain.isEmpty() && dest.address.isNull()) return Step{Step::Resolve, {}, rule.strategy, i + 1};
+      if (!dest.domain.isEmpty() && dest.address.isNull())
+        return Step{Step::Resolve, {}, rule.strategy, i + 1};
       continue;
     }
     if (rule.action == QLatin1String("reject")) return Step{Step::Reject, {}, {}, i + 1};

@@ -7,7 +7,8 @@
 
 #include "engine_log.h"
 
-RuleSetLoader::RuleSetLoader(const EngineConfig &config, QObject *parent) : QObject(parent), m_config(config) {}
+RuleSetLoader::RuleSetLoader(const EngineConfig &config, QObject *parent)
+    : QObject(parent), m_config(config) {}
 
 QList<Cidr> RuleSetLoader::parse(const QByteArray &text, int *invalidLines) {
   QList<Cidr> out;
@@ -19,8 +20,10 @@ QList<Cidr> RuleSetLoader::parse(const QByteArray &text, int *invalidLines) {
     line = line.trimmed();
     if (line.isEmpty()) continue;
     Cidr cidr;
-    if (Cidr::parse(QString::fromLatin1(line), &cidr)) out << cidr;
-    else ++*invalidLines;
+    if (Cidr::parse(QString::fromLatin1(line), &cidr))
+      out << cidr;
+    else
+      ++*invalidLines;
   }
   return out;
 }
@@ -40,19 +43,26 @@ void RuleSetLoader::load() {
     m_sets.insert(set.tag, {});
     if (set.type == QLatin1String("local")) {
       QFile f(set.path);
-      if (f.open(QIODevice::ReadOnly)) store(set, f.readAll());
-      else EngineLog::error(QStringLiteral("rule-set[%1]: cannot read %2: %3").arg(set.tag, set.path, f.errorString()));
+      if (f.open(QIODevice::ReadOnly))
+        store(set, f.readAll());
+      else
+        EngineLog::error(
+            QStringLiteral("rule-set[%1]: cannot read %2: %3").arg(set.tag, set.path, f.errorString()));
       continue;
     }
     const OutboundConfig *detour = m_config.outbound(set.downloadDetour);
     QNetworkProxy proxy(QNetworkProxy::NoProxy);
     if (detour->type == QLatin1String("socks")) {
-      proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, detour->server, detour->serverPort, detour->username, detour->password);
+      proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, detour->server, detour->serverPort, detour->username,
+                            detour->password);
       proxy.setCapabilities(proxy.capabilities() | QNetworkProxy::HostNameLookupCapability);
     } else if (detour->type == QLatin1String("http")) {
-      proxy = QNetworkProxy(QNetworkProxy::HttpProxy, detour->server, detour->serverPort, detour->username, detour->password);
+      proxy = QNetworkProxy(QNetworkProxy::HttpProxy, detour->server, detour->serverPort, detour->username,
+                            detour->password);
     } else if (detour->type == QLatin1String("block")) {
-      EngineLog::error(QStringLiteral("rule-set[%1]: download detour %2 blocks all traffic; the set stays empty").arg(set.tag, detour->tag));
+      EngineLog::error(
+          QStringLiteral("rule-set[%1]: download detour %2 blocks all traffic; the set stays empty")
+              .arg(set.tag, detour->tag));
       continue;
     }
     QNetworkRequest request{QUrl(set.url)};
@@ -67,8 +77,9 @@ void RuleSetLoader::load() {
       const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
       if (reply->error() != QNetworkReply::NoError || status != 200) {
         EngineLog::error(QStringLiteral("rule-set[%1]: download failed (%2); the set stays empty")
-                             .arg(set.tag, reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                                     : QStringLiteral("status %1").arg(status)));
+                             .arg(set.tag, reply->error() != QNetworkReply::NoError
+                                               ? reply->errorString()
+                                               : QStringLiteral("status %1").arg(status)));
       } else {
         store(set, reply->readAll());
       }

@@ -17,10 +17,10 @@ struct Key {
   const char *key;
 };
 constexpr Key kKeys[] = {
-    {"org.gnome.system.proxy", "mode"},        {"org.gnome.system.proxy", "ignore-hosts"},
-    {"org.gnome.system.proxy.http", "host"},   {"org.gnome.system.proxy.http", "port"},
-    {"org.gnome.system.proxy.https", "host"},  {"org.gnome.system.proxy.https", "port"},
-    {"org.gnome.system.proxy.socks", "host"},  {"org.gnome.system.proxy.socks", "port"},
+    {"org.gnome.system.proxy", "mode"},       {"org.gnome.system.proxy", "ignore-hosts"},
+    {"org.gnome.system.proxy.http", "host"},  {"org.gnome.system.proxy.http", "port"},
+    {"org.gnome.system.proxy.https", "host"}, {"org.gnome.system.proxy.https", "port"},
+    {"org.gnome.system.proxy.socks", "host"}, {"org.gnome.system.proxy.socks", "port"},
 };
 
 bool gsettings(const QStringList &args, QByteArray *out = nullptr) {
@@ -35,7 +35,8 @@ QString lockPath() { return SystemProxy::stateFile() + QStringLiteral(".lock"); 
 }  // namespace
 
 QString SystemProxy::stateFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/engine-system-proxy.json");
+  return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+         QStringLiteral("/engine-system-proxy.json");
 }
 
 bool SystemProxy::available(QString *why) {
@@ -66,11 +67,14 @@ bool SystemProxy::enable(const QString &host, quint16 port, QString *error) {
     QJsonArray values;
     for (const Key &k : kKeys) {
       QByteArray value;
-      if (!gsettings({QStringLiteral("get"), QString::fromLatin1(k.schema), QString::fromLatin1(k.key)}, &value)) {
-        *error = QStringLiteral("cannot read %1 %2").arg(QString::fromLatin1(k.schema), QString::fromLatin1(k.key));
+      if (!gsettings({QStringLiteral("get"), QString::fromLatin1(k.schema), QString::fromLatin1(k.key)},
+                     &value)) {
+        *error = QStringLiteral("cannot read %1 %2")
+                     .arg(QString::fromLatin1(k.schema), QString::fromLatin1(k.key));
         return false;
       }
-      values.append(QJsonArray{QString::fromLatin1(k.schema), QString::fromLatin1(k.key), QString::fromUtf8(value)});
+      values.append(
+          QJsonArray{QString::fromLatin1(k.schema), QString::fromLatin1(k.key), QString::fromUtf8(value)});
     }
     state.insert(QStringLiteral("values"), values);
   }
@@ -89,7 +93,8 @@ bool SystemProxy::enable(const QString &host, quint16 port, QString *error) {
       {QStringLiteral("org.gnome.system.proxy.https"), QStringLiteral("port"), portText},
       {QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host"), quoted},
       {QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("port"), portText},
-      {QStringLiteral("org.gnome.system.proxy"), QStringLiteral("ignore-hosts"), QStringLiteral("['localhost', '127.0.0.0/8', '::1']")},
+      {QStringLiteral("org.gnome.system.proxy"), QStringLiteral("ignore-hosts"),
+       QStringLiteral("['localhost', '127.0.0.0/8', '::1']")},
       {QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode"), QStringLiteral("'manual'")},
   };
   for (const QStringList &s : sets) {
@@ -109,11 +114,13 @@ bool SystemProxy::restore(bool onlyOwn, QString *error) {
   if (!in.open(QIODevice::ReadOnly)) return true;  // restored meanwhile by another engine
   const QJsonObject state = QJsonDocument::fromJson(in.readAll()).object();
   in.close();
-  if (onlyOwn && state.value(QStringLiteral("pid")).toInteger() != QCoreApplication::applicationPid()) return true;
+  if (onlyOwn && state.value(QStringLiteral("pid")).toInteger() != QCoreApplication::applicationPid())
+    return true;
   bool ok = true;
   for (const QJsonValue &v : state.value(QStringLiteral("values")).toArray()) {
     const QJsonArray entry = v.toArray();
-    if (!gsettings({QStringLiteral("set"), entry.at(0).toString(), entry.at(1).toString(), entry.at(2).toString()})) {
+    if (!gsettings({QStringLiteral("set"), entry.at(0).toString(), entry.at(1).toString(),
+                    entry.at(2).toString()})) {
       ok = false;
       *error = QStringLiteral("cannot restore %1 %2").arg(entry.at(0).toString(), entry.at(1).toString());
     }

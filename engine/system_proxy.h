@@ -3,8 +3,8 @@
 #include <QString>
 
 // The desktop's proxy setting (GNOME settings through gsettings on a session bus). Before changing it the
-// engine saves what was there to a file in the cache folder; stopping restores it, and so does "clear", so the
-// next start repairs what a crashed engine left behind.
+// engine saves what was there to a file in the cache folder; stopping restores it, and so does "clear", so
+// the next start repairs what a crashed engine left behind.
 class SystemProxy {
  public:
   // False, with the reason, when this desktop has no settings to change.

@@ -54,7 +54,8 @@ template <typename T>
 void readAs(const QVariantMap &answer, bool checkRoundTrip) {
   const Model<T> model = Model<T>::read(answer, recordConverter<T>());
   (void)model.ok();
-  const Model<PageModel<T>> page = Model<PageModel<T>>::read(answer, PageModel<T>::converter(recordConverter<T>()));
+  const Model<PageModel<T>> page =
+      Model<PageModel<T>>::read(answer, PageModel<T>::converter(recordConverter<T>()));
   (void)page.data.list.size();
   if (!checkRoundTrip) return;
   // What a record writes, it reads back unchanged (the saved session and caches depend on it).
@@ -74,10 +75,11 @@ void readAll(const QVariantMap &answer, size_t pick) {
 }
 
 void readEveryRecord(const QVariantMap &answer, size_t pick) {
-  readAll<ApiListType, AppConfigContentType, CheckNodeType, ConfigType, CountryType, IpCheckUrlType, IpInfoType,
-          LoginType, NodeGroupsListType, NodeGroupsListTypeList, NodeListType, NodeListTypeGroups,
-          NodeListTypeGroupsCountries, NodeListTypeGroupsCountriesNodes, NodeSpeedMapType, PollEventType, Register,
-          TicketNumType, TrafficStatType, TrafficStatTypeList, UserInfoType, UUID, VersionType>(answer, pick);
+  readAll<ApiListType, AppConfigContentType, CheckNodeType, ConfigType, CountryType, IpCheckUrlType,
+          IpInfoType, LoginType, NodeGroupsListType, NodeGroupsListTypeList, NodeListType, NodeListTypeGroups,
+          NodeListTypeGroupsCountries, NodeListTypeGroupsCountriesNodes, NodeSpeedMapType, PollEventType,
+          Register, TicketNumType, TrafficStatType, TrafficStatTypeList, UserInfoType, UUID, VersionType>(
+      answer, pick);
   const Model<Empty> empty = Model<Empty>::read(answer, emptyConverter);
   (void)empty.ok();
 }

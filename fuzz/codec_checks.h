@@ -24,7 +24,8 @@ auto parseInPieces(Parse parse, QByteArrayView in) {
     FUZZ_CHECK(shorter.status == ParseStatus::NeedMore);
   }
   if (whole.status == ParseStatus::NeedMore) {
-    for (qsizetype n = 0; n < in.size(); n += 1 + in.size() / 8) FUZZ_CHECK(parse(in.first(n)).status != ParseStatus::Parsed);
+    for (qsizetype n = 0; n < in.size(); n += 1 + in.size() / 8)
+      FUZZ_CHECK(parse(in.first(n)).status != ParseStatus::Parsed);
   }
   return whole;
 }
@@ -52,7 +53,8 @@ inline void checkForwarding(const Destination &destination) {
   FUZZ_CHECK(again.status == ParseStatus::Parsed && again.consumed == socks.size());
   FUZZ_CHECK(sameDestination(again.value.destination, destination));
 
-  const QByteArray connect = http_proxy::connectRequest(destination, QStringLiteral("user"), QStringLiteral("pass"));
+  const QByteArray connect =
+      http_proxy::connectRequest(destination, QStringLiteral("user"), QStringLiteral("pass"));
   FUZZ_CHECK(isCleanHead(connect));
   const auto head = http_proxy::parseRequestHead(connect);
   FUZZ_CHECK(head.status == ParseStatus::Parsed && head.consumed == connect.size());

@@ -2,6 +2,7 @@
 // log, inbounds, dns, outbounds, experimental and route (in that order; a missing file is "{}"). A bad file
 // must be refused with a ConfigError, never a crash; an accepted one must hold together.
 #include "engine_config.h"
+
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

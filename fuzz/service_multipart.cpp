@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArray body = in.mid(nl + 1);
 
   QStringList names{QStringLiteral("file"), QStringLiteral("image"), QString()};
-  for (qsizetype at = body.indexOf("name=\""); at >= 0 && names.size() < 16; at = body.indexOf("name=\"", at + 1)) {
+  for (qsizetype at = body.indexOf("name=\""); at >= 0 && names.size() < 16;
+       at = body.indexOf("name=\"", at + 1)) {
     const qsizetype end = body.indexOf('"', at + 6);
     if (end > at) names << QString::fromUtf8(body.mid(at + 6, end - at - 6));
   }

@@ -1,13 +1,14 @@
 // The local service's decoding of a request: the enciphered query ("encryption_data") and body, the JSON
 // object, and the typed readers the handlers use on it. The input is "<flags byte><query>\0<body>"; flag
 // bit 0 says the request is enciphered. Bad input must end in an ApiError (a refusal), never a crash.
+#include <deployment.h>
+
 #include <QJsonDocument>
 #include <algorithm>
 
 #include "api_context.h"
 #include "fuzz_support.h"
 #include "payload_cipher.h"
-#include <deployment.h>
 
 namespace {
 
@@ -89,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   QList<QByteArray> keys;
   for (const QString &key : ctx.body.keys()) keys << key.toUtf8();
   for (const auto &item : ctx.query.queryItems()) keys << item.first.toUtf8();
-  keys << "page" << "limit" << "email";
+  keys << "page"
+       << "limit"
+       << "email";
   for (const QByteArray &key : keys) {
     const char *k = key.constData();
     attempt([&] {

@@ -1,12 +1,13 @@
 #include "host_program.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
 #include <optional>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/single_instance.h"
 #include "register_generated_plugins.h"

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "plugin_registry.h"
 #include "platform/connectivity.h"
+#include "plugin_registry.h"
 #include "tunvex_plugin.h"
 #include "ui/shell/tray_manager.h"
 

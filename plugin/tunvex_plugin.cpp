@@ -21,14 +21,15 @@ TunvexPlugin::TunvexPlugin(QString programDir) : m_programDir(std::move(programD
 
 void TunvexPlugin::registerWith(const QString &programDir) {
   auto plugin = std::make_shared<const TunvexPlugin>(programDir);
-  MethodChannel::setMethodCallHandler(QString::fromLatin1(kChannel), [plugin](const QString &method, const QVariant &args) {
-    return plugin->handle(method, args);
-  });
+  MethodChannel::setMethodCallHandler(
+      QString::fromLatin1(kChannel),
+      [plugin](const QString &method, const QVariant &args) { return plugin->handle(method, args); });
 }
 
 QString TunvexPlugin::enginePath() const {
   const QDir dir(m_programDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_programDir);
-  const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral("../libexec/brevanevpn/") + QLatin1String(kEngine)));
+  const QString installed =
+      QDir::cleanPath(dir.filePath(QStringLiteral("../libexec/brevanevpn/") + QLatin1String(kEngine)));
   if (isExecutableFile(installed)) return QFileInfo(installed).absoluteFilePath();
   const QString buildTree = dir.filePath(QLatin1String(kEngine));
   if (isExecutableFile(buildTree)) return QFileInfo(buildTree).absoluteFilePath();

@@ -137,8 +137,10 @@ int AdminCommand::run(const QStringList &argsIn) {
       const qint64 id = args[0].toLongLong(&ok);
       QStringList words, pictures;
       for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--attach") && i + 1 < args.size()) pictures << args[++i];
-        else words << args[i];
+        if (args[i] == QLatin1String("--attach") && i + 1 < args.size())
+          pictures << args[++i];
+        else
+          words << args[i];
       }
       if (!ok || !TicketRoutes::answer(db, id, words.join(u' '), pictures)) {
         err << "no ticket " << args[0] << Qt::endl;
@@ -199,12 +201,13 @@ int AdminCommand::run(const QStringList &argsIn) {
         err << "no account " << args[0] << Qt::endl;
         return 1;
       }
-      db.exec(QStringLiteral("INSERT INTO devices(user_id, device_id, platform, model, version, online, last_seen)"
-                             " VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user_id, device_id) DO UPDATE SET"
-                             " platform = excluded.platform, model = excluded.model, version = excluded.version,"
-                             " online = excluded.online"),
-              {user, args[1].trimmed(), args[2], args[4], args.value(5), args[3] == QLatin1String("1") ? 1 : 0,
-               QDateTime::currentSecsSinceEpoch()});
+      db.exec(QStringLiteral(
+                  "INSERT INTO devices(user_id, device_id, platform, model, version, online, last_seen)"
+                  " VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT(user_id, device_id) DO UPDATE SET"
+                  " platform = excluded.platform, model = excluded.model, version = excluded.version,"
+                  " online = excluded.online"),
+              {user, args[1].trimmed(), args[2], args[4], args.value(5),
+               args[3] == QLatin1String("1") ? 1 : 0, QDateTime::currentSecsSinceEpoch()});
       out << "ok" << Qt::endl;
       return 0;
     }
@@ -222,7 +225,8 @@ int AdminCommand::run(const QStringList &argsIn) {
       const QVariant user = userId(args[0]);
       bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
       const int daysAgo = args[1].toInt(&ok1);
-      const qint64 down = args[2].toLongLong(&ok2), up = args[3].toLongLong(&ok3), secs = args[4].toLongLong(&ok4);
+      const qint64 down = args[2].toLongLong(&ok2), up = args[3].toLongLong(&ok3),
+                   secs = args[4].toLongLong(&ok4);
       if (!user.isValid()) {
         err << "no account " << args[0] << Qt::endl;
         return 1;
@@ -231,10 +235,10 @@ int AdminCommand::run(const QStringList &argsIn) {
         err << usage();
         return 2;
       }
-      const qint64 start =
-          QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(10, 0)).toSecsSinceEpoch();
+      const qint64 start = QDateTime(QDate::currentDate().addDays(-daysAgo), QTime(10, 0)).toSecsSinceEpoch();
       db.exec(QStringLiteral(
-                  "INSERT INTO connections(user_id, device_id, node_id, ip, start_at, end_at, up_bytes, down_bytes,"
+                  "INSERT INTO connections(user_id, device_id, node_id, ip, start_at, end_at, up_bytes, "
+                  "down_bytes,"
                   " country_zh, country_en, name_zh, name_en) VALUES(?, '', 1, '127.0.0.1', ?, ?, ?, ?,"
                   " '日本', 'Japan', '东京 01', 'Tokyo 01')"),
               {user, start, start + secs, up, down});

@@ -1,13 +1,13 @@
 #include "api_server.h"
 
+#include <QAbstractHttpServer>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
-#include <QTextStream>
 #include <QTcpSocket>
+#include <QTextStream>
 #include <QTimer>
 #include <QUrl>
 
@@ -105,8 +105,7 @@ void ApiServer::page(const QString &method, const QString &path, PageHandler han
 
 quint16 ApiServer::listen(const QHostAddress &address, quint16 port) {
   auto *gate = new RequestGate(
-      m_limits,
-      [this](const QByteArray &method, const QByteArray &path) { return bodyLimit(method, path); },
+      m_limits, [this](const QByteArray &method, const QByteArray &path) { return bodyLimit(method, path); },
       [this](const QByteArray &status, const QByteArray &method, const QByteArray &path,
              const QByteArray &lang) { return refusal(status, method, path, lang); });
   if (!gate->listen(address, port)) {
@@ -124,10 +123,10 @@ QByteArray ApiServer::refusal(const QByteArray &status, const QByteArray &method
   // answered as one; plain pages get the plain status.
   if (!path.startsWith("/api/") || !status.startsWith("413")) return {};
   const bool english = lang == "en-US";
-  const QJsonObject envelope{{"code", 413},
-                             {"msg", english ? QStringLiteral("The request is too large")
-                                             : QStringLiteral("请求内容过大")},
-                             {"data", QJsonObject()}};
+  const QJsonObject envelope{
+      {"code", 413},
+      {"msg", english ? QStringLiteral("The request is too large") : QStringLiteral("请求内容过大")},
+      {"data", QJsonObject()}};
   const QByteArray body = m_cipher.encipherToBase64(QJsonDocument(envelope).toJson(QJsonDocument::Compact));
   return "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nencryption: Yes\r\nContent-Length: " +
          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;

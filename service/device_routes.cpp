@@ -212,10 +212,10 @@ void DeviceRoutes::install(ApiServer &server) {
     // deviceId header alone names a device but proves nothing.
     if (!device.isEmpty() && !digest.isEmpty()) {
       const bool onDevice = !session.isEmpty() && session.value("session_device").toString() == device;
-      const QVariantMap e = db.row(
-          QStringLiteral("SELECT * FROM events WHERE scope = 'device' AND target = ? AND delivered = 0"
-                         " AND (token_digest = ? OR (? AND token_digest = '')) ORDER BY id LIMIT 1"),
-          {device, digest, onDevice});
+      const QVariantMap e =
+          db.row(QStringLiteral("SELECT * FROM events WHERE scope = 'device' AND target = ? AND delivered = 0"
+                                " AND (token_digest = ? OR (? AND token_digest = '')) ORDER BY id LIMIT 1"),
+                 {device, digest, onDevice});
       if (!e.isEmpty()) return deliver(e);
     }
     if (session.isEmpty())

@@ -1,5 +1,6 @@
 // brevane-service: the service API on loopback, with real SOCKS5 nodes, for the demo and end-to-end tests.
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -8,8 +9,6 @@
 #include <QHostInfo>
 #include <QTextStream>
 #include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "account_routes.h"
 #include "admin_command.h"

@@ -27,11 +27,12 @@ qsizetype headEnd(const QByteArray &data, qsizetype *separator) {
 }  // namespace
 
 RequestGate::RequestGate(RequestLimits limits, BodyLimit bodyLimit, Refusal refusal, QObject *parent)
-    : QTcpServer(parent), m_limits(limits), m_bodyLimit(std::move(bodyLimit)), m_refusal(std::move(refusal)) {}
+    : QTcpServer(parent),
+      m_limits(limits),
+      m_bodyLimit(std::move(bodyLimit)),
+      m_refusal(std::move(refusal)) {}
 
-void RequestGate::markServed(QTcpSocket *socket) {
-  socket->setProperty(kServedProperty, true);
-}
+void RequestGate::markServed(QTcpSocket *socket) { socket->setProperty(kServedProperty, true); }
 
 void RequestGate::incomingConnection(qintptr handle) {
   auto *socket = new QTcpSocket(this);
@@ -79,7 +80,8 @@ void RequestGate::inspect(QTcpSocket *socket) {
   emit socket->readyRead();
 }
 
-RequestGate::Verdict RequestGate::check(const QByteArray &data, QByteArray *status, QByteArray *answer) const {
+RequestGate::Verdict RequestGate::check(const QByteArray &data, QByteArray *status,
+                                        QByteArray *answer) const {
   qsizetype separator = 0;
   const qsizetype end = headEnd(data, &separator);
   if (end < 0) {
@@ -147,7 +149,7 @@ void RequestGate::answerAndClose(QTcpSocket *socket, const QByteArray &status, c
     socket->write(answer);
   else
     socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                QByteArray::number(status.size() + 1) + "\r\nConnection: close\r\n\r\n" + status + "\n");
+                  QByteArray::number(status.size() + 1) + "\r\nConnection: close\r\n\r\n" + status + "\n");
   socket->flush();
   if (socket->property("brevaneHandedOver").toBool()) {
     // The HTTP server is still reading this request: it must not go on to answer it.

@@ -85,15 +85,17 @@ QString TicketRoutes::imageKind(const QByteArray &d) {
   return {};
 }
 
-bool TicketRoutes::answer(Database &db, qint64 ticketId, const QString &text, const QStringList &pictureUrls) {
+bool TicketRoutes::answer(Database &db, qint64 ticketId, const QString &text,
+                          const QStringList &pictureUrls) {
   if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tickets WHERE id = ?"), {ticketId}).toInt() == 0)
     return false;
   QJsonArray attachments;
   for (const QString &url : pictureUrls)
     attachments.append(QJsonObject{{"file_name", url.section(u'/', -1)}, {"url", url}});
-  db.exec(QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) "
-                         "VALUES(?, 2, ?, ?, ?)"),
-          {ticketId, text, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
+  db.exec(
+      QStringLiteral("INSERT INTO ticket_messages(ticket_id, sender, content, attachments, created_at) "
+                     "VALUES(?, 2, ?, ?, ?)"),
+      {ticketId, text, QString::fromUtf8(QJsonDocument(attachments).toJson(QJsonDocument::Compact)), now()});
   db.exec(QStringLiteral("UPDATE tickets SET unread = 1, status = 2 WHERE id = ?"), {ticketId});
   return true;
 }
@@ -233,10 +235,10 @@ void TicketRoutes::install(ApiServer &server) {
         ctx.env->db->exec(QStringLiteral("INSERT INTO app_logs(at, user_id, file, size) VALUES(?, ?, ?, ?)"),
                           {now(), ctx.userId(), name, part.data.size()});
         // Only the newest logs of a user are kept, so one account cannot fill the disk.
-        const QList<QVariantMap> old = db.rows(
-            QStringLiteral("SELECT id, file FROM app_logs WHERE user_id = ? AND file <> ''"
-                           " ORDER BY id DESC LIMIT -1 OFFSET ?"),
-            {ctx.userId(), kLogsKeptPerUser});
+        const QList<QVariantMap> old =
+            db.rows(QStringLiteral("SELECT id, file FROM app_logs WHERE user_id = ? AND file <> ''"
+                                   " ORDER BY id DESC LIMIT -1 OFFSET ?"),
+                    {ctx.userId(), kLogsKeptPerUser});
         for (const QVariantMap &row : old) {
           QFile::remove(QDir(ctx.env->logDir).filePath(row.value("file").toString()));
           // The row stays, so the day's count still sees the upload.

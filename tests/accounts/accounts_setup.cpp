@@ -5,8 +5,6 @@
 #include <QQuickWindow>
 #include <QtQuickTest>
 
-#include "ui/wiring.h"
-#include "ui/bindings/store_bindings.h"
 #include "api/api_state.h"
 #include "api/http.h"
 #include "local_service.h"
@@ -16,7 +14,9 @@
 #include "store/locale_provider.h"
 #include "store/remember_accounts.h"
 #include "ui/account/account_session.h"
+#include "ui/bindings/store_bindings.h"
 #include "ui/components/url_launcher.h"
+#include "ui/wiring.h"
 
 // What the account screen tests need from outside QML: the local service, the saved accounts and their
 // password items, the pages the panel opened, window grabs.
@@ -28,7 +28,9 @@ class TestSupport : public QObject {
   QStringList m_openedUrls;
 
   Q_INVOKABLE QString pref(const QString &key) const { return Preferences::instance().getString(key); }
-  Q_INVOKABLE void setPref(const QString &key, const QString &value) { Preferences::instance().setString(key, value); }
+  Q_INVOKABLE void setPref(const QString &key, const QString &value) {
+    Preferences::instance().setString(key, value);
+  }
   Q_INVOKABLE void removePref(const QString &key) { Preferences::instance().remove(key); }
   // The saved accounts as stored (entries without passwords).
   Q_INVOKABLE QVariantList savedAccounts() const {
@@ -49,7 +51,9 @@ class TestSupport : public QObject {
   }
   // Points the client at another base address (a closed port plays a service that does not answer).
   Q_INVOKABLE void setActiveApi(const QString &base) { ApiState::setActiveApi(base); }
-  Q_INVOKABLE bool hasToken() const { return QCoro::waitFor(CredentialStore::instance().contains(QStringLiteral("token"))); }
+  Q_INVOKABLE bool hasToken() const {
+    return QCoro::waitFor(CredentialStore::instance().contains(QStringLiteral("token")));
+  }
   // Every console and debug line the client wrote during the run.
   QStringList m_logLines;
   Q_INVOKABLE QStringList logLines() const { return m_logLines; }
@@ -58,13 +62,15 @@ class TestSupport : public QObject {
     emit changed();
   }
   Q_INVOKABLE QString screenshotDir() const {
-    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
+    const QString dir =
+        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return dir;
   }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
     if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
+                                             QStringLiteral(".png"));
   }
 
  signals:

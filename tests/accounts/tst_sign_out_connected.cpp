@@ -4,13 +4,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/wiring.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/account/account_panel_controller.h"
 #include "ui/account/account_session.h"
+#include "ui/wiring.h"
 #include "utils/connect_v.h"
 #include "utils/ui_port.h"
 
@@ -28,9 +28,10 @@ class TstSignOutConnected : public QObject {
     QString error;
     QVERIFY2(m_service.start(&error), qPrintable(error));
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
-    const QVariantMap who = m_service.createAccount(m_service.uniqueEmail("tunnel"), QStringLiteral("tunnelpw1"));
+    const QVariantMap who =
+        m_service.createAccount(m_service.uniqueEmail("tunnel"), QStringLiteral("tunnelpw1"));
     const auto answer = QCoro::waitFor(AccountSession::instance()->signIn(who.value("digitalId").toString(),
-                                                                         who.value("password").toString()));
+                                                                          who.value("password").toString()));
     QCOMPARE(answer.code, 200);
     QCoro::waitFor(AccountSession::instance()->loginSuccInit(answer.data));
     QVERIFY(UserInfoProvider::instance()->isLogin());
@@ -55,7 +56,8 @@ class TstSignOutConnected : public QObject {
     QVERIFY(!QCoro::waitFor(CredentialStore::instance().contains(QStringLiteral("token"))));
     QCOMPARE(np()->checkNode().id, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!np()->isOn(), 10000);
-    QTRY_VERIFY(m_service.requestCount(QStringLiteral("POST"), QStringLiteral("/api/user/device/disconnect")) == 1);
+    QTRY_VERIFY(
+        m_service.requestCount(QStringLiteral("POST"), QStringLiteral("/api/user/device/disconnect")) == 1);
   }
 };
 

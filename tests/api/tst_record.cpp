@@ -56,7 +56,9 @@ class TstRecord : public QObject {
   Q_OBJECT
  private slots:
   void readsEveryKind() {
-    const TstRoot r = TstRoot::fromMap(json("{'title':'t','force_update':1,'is_vip':true,'ratio':0.5,'used_traffic':10737418240,'tags':['a','b'],'leaf':{'id':7,'node_name':'x'},'leaves':[{'id':1},{'id':2,'node_name':'y'}],'notifyNmber':3}"));
+    const TstRoot r = TstRoot::fromMap(json(
+        "{'title':'t','force_update':1,'is_vip':true,'ratio':0.5,'used_traffic':10737418240,'tags':['a','b'],"
+        "'leaf':{'id':7,'node_name':'x'},'leaves':[{'id':1},{'id':2,'node_name':'y'}],'notifyNmber':3}"));
     QCOMPARE(r.title, QStringLiteral("t"));
     QCOMPARE(r.forceUpdate, 1);
     QVERIFY(r.isVip);
@@ -104,11 +106,12 @@ class TstRecord : public QObject {
     r.leaves = {TstLeaf{1, QStringLiteral("n")}};
     QCOMPARE(r.toJson(),
              jsonText("{'title':'t','forceUpdate':2,'isVip':false,'ratio':0,'usedTraffic':0,'tags':[],"
-                            "'leaf':{'id':9,'nodeName':''},'leaves':[{'id':1,'nodeName':'n'}],'notifyCount':0}"));
+                      "'leaf':{'id':9,'nodeName':''},'leaves':[{'id':1,'nodeName':'n'}],'notifyCount':0}"));
     const QVariantMap original = r.toOriginalMap();
     QVERIFY(original.contains("force_update"));
     QVERIFY(original.contains("notifyNmber"));
-    QCOMPARE(original.value("leaves").toList().first().toMap().value("node_name").toString(), QStringLiteral("n"));
+    QCOMPARE(original.value("leaves").toList().first().toMap().value("node_name").toString(),
+             QStringLiteral("n"));
     // What is stored reads back the same.
     QCOMPARE(TstRoot::fromMap(Record::parseObject(r.toOriginalJson())), r);
     QCOMPARE(r.leaf.toString(), QStringLiteral("{id: 9, nodeName: }"));

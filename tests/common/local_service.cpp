@@ -168,7 +168,8 @@ bool LocalService::answerTicket(int ticketId, const QString &text, const QString
   return adminCommand(args) == 0;
 }
 
-bool LocalService::publishRelease(int versionId, const QString &versionNo, bool forced, const QString &notes) {
+bool LocalService::publishRelease(int versionId, const QString &versionNo, bool forced,
+                                  const QString &notes) {
   QStringList args{QStringLiteral("publish-release"), QString::number(versionId), versionNo,
                    forced ? QStringLiteral("forced") : QStringLiteral("optional")};
   if (!notes.isEmpty()) args << notes;

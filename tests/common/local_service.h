@@ -37,7 +37,8 @@ class LocalService : public QObject {
   }
   // Membership level (0..3) of an account for `days`; the plans on sale (a JSON array); an order paid.
   Q_INVOKABLE bool setMembership(const QString &digitalId, int level, int days = 30) const {
-    return adminCommand({QStringLiteral("set-membership"), digitalId, QString::number(level), QString::number(days)}) == 0;
+    return adminCommand({QStringLiteral("set-membership"), digitalId, QString::number(level),
+                         QString::number(days)}) == 0;
   }
   Q_INVOKABLE bool setPlans(const QString &plansJson) const {
     return adminCommand({QStringLiteral("set-plans"), plansJson}) == 0;

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "api/http.h"
 #include "local_service.h"
@@ -18,6 +17,7 @@
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/home/home_controller.h"
+#include "ui/wiring.h"
 #include "utils/connect_v.h"
 #include "utils/login_succ.h"
 #include "utils/poll_event.h"

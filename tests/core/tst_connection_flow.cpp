@@ -5,7 +5,6 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/credential_store.h"
@@ -13,6 +12,7 @@
 #include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "ui/nodes/upgrade_dialog_controller.h"
+#include "ui/wiring.h"
 #include "utils/connect_v.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
@@ -296,7 +296,8 @@ class TstConnectionFlow : public QObject {
     QFETCH(QString, upgradeText);
     const QString storedBefore = Preferences::instance().getString(QStringLiteral("node"));
     QSignalSpy changed(np(), &NodeProvider::changed);
-    const auto outcome = QCoro::waitFor(np()->setCheckNode(node(13, nodeLevel), QStringLiteral("JP"), userLevel));
+    const auto outcome =
+        QCoro::waitFor(np()->setCheckNode(node(13, nodeLevel), QStringLiteral("JP"), userLevel));
     if (upgradeText.isEmpty()) {
       QCOMPARE(outcome.result, NodeProvider::CheckNodeOutcome::Selected);
       QCOMPARE(np()->checkNode().id, 13);

@@ -42,7 +42,8 @@ QList<std::pair<const char *, Call>> endpoints(const QString &base) {
   return {
       {"GET /api/ping", [base] { return okOf(PublicApi::getApi(base)); }},
       {"GET /api/ip_info", [] { return okOf(PublicApi::getIpInfo()); }},
-      {"POST /api/api_log", [] { return okOf(PublicApi::postApiLog({QStringLiteral("x")}, QStringLiteral("1.2.3.4"))); }},
+      {"POST /api/api_log",
+       [] { return okOf(PublicApi::postApiLog({QStringLiteral("x")}, QStringLiteral("1.2.3.4"))); }},
       {"POST /api/app_report", [] { return okOf(PublicApi::postInstallReport()); }},
       {"GET /api/poll/event", [] { return okOf(PublicApi::getPollEvent({})); }},
       {"GET /api/config/api_list", [] { return okOf(ConfigApi::getApiList()); }},
@@ -54,18 +55,29 @@ QList<std::pair<const char *, Call>> endpoints(const QString &base) {
       {"GET node groups", [] { return okOf(NodeApi::getGroupsList()); }},
       {"POST device connect", [] { return okOf(NodeApi::postDevicConnect(1)); }},
       {"POST device disconnect", [] { return okOf(NodeApi::postDevicDisconnect(1)); }},
-      {"GET /api/server/node/config", [] { return okOf(NodeConfigApi::getNodeConfig(1, QStringLiteral("CN"))); }},
+      {"GET /api/server/node/config",
+       [] { return okOf(NodeConfigApi::getNodeConfig(1, QStringLiteral("CN"))); }},
       {"GET /api/email/code", [] { return okOf(EmailApi::getCaptcha(QStringLiteral("a@b.c"), false)); }},
-      {"POST /api/verify_code", [] { return okOf(EmailApi::verifyEmail(QStringLiteral("a@b.c"), QStringLiteral("1"), {}, {})); }},
-      {"PUT /api/user/bindEmail", [] { return okOf(EmailApi::bindEmail(QStringLiteral("a@b.c"), QStringLiteral("1"), {}, {})); }},
-      {"PUT /api/password", [] { return okOf(FindPwdApi::findPwd(QStringLiteral("a@b.c"), QStringLiteral("1"), QStringLiteral("Secret12"), {}, {})); }},
+      {"POST /api/verify_code",
+       [] { return okOf(EmailApi::verifyEmail(QStringLiteral("a@b.c"), QStringLiteral("1"), {}, {})); }},
+      {"PUT /api/user/bindEmail",
+       [] { return okOf(EmailApi::bindEmail(QStringLiteral("a@b.c"), QStringLiteral("1"), {}, {})); }},
+      {"PUT /api/password",
+       [] {
+         return okOf(FindPwdApi::findPwd(QStringLiteral("a@b.c"), QStringLiteral("1"),
+                                         QStringLiteral("Secret12"), {}, {}));
+       }},
       {"GET /api/traffic/stat", [] { return okOf(InternetTrafficHistoryAPi::getTrafficStat()); }},
       {"POST /api/auto_login", [] { return okOf(LoginApi::autoLoginApi()); }},
-      {"POST /api/login", [] { return okOf(LoginApi::login(QStringLiteral("a@b.c"), QStringLiteral("Secret12"))); }},
+      {"POST /api/login",
+       [] { return okOf(LoginApi::login(QStringLiteral("a@b.c"), QStringLiteral("Secret12"))); }},
       {"POST /api/register", [] { return okOf(RegisterApi::registerAccount({}, {}, {})); }},
       {"POST /api/user/logout", [] { return okOf(SignOut::signOut()); }},
       {"GET /api/sys/config", [] { return okOf(SysConfigApi::getIpAddress()); }},
-      {"PUT /api/user/password", [] { return okOf(UpdatePassword::update(QStringLiteral("Secret12"), QStringLiteral("Secret34"), {}, {})); }},
+      {"PUT /api/user/password",
+       [] {
+         return okOf(UpdatePassword::update(QStringLiteral("Secret12"), QStringLiteral("Secret34"), {}, {}));
+       }},
       {"GET /api/user", [] { return okOf(UserInfoApi::getInfo()); }},
       {"GET /api/uuid", [] { return okOf(UUIDApi::getUUID()); }},
   };
@@ -90,7 +102,9 @@ class TstFaultInjection : public QObject {
     ApiState::setActiveApi(m_service.base());
   }
 
-  void init() { QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("session-f"))); }
+  void init() {
+    QCoro::waitFor(CredentialStore::instance().write(QStringLiteral("token"), QStringLiteral("session-f")));
+  }
 
   void everyEndpointFailsCleanly_data() {
     QTest::addColumn<int>("endpoint");
@@ -115,7 +129,8 @@ class TstFaultInjection : public QObject {
     const auto calls = endpoints(m_service.base());
     for (int i = 0; i < calls.size(); ++i)
       for (const Fault &f : faults)
-        QTest::addRow("%s, %s", calls[i].first, f.name) << i << f.status << f.body << f.headers << f.endsSession;
+        QTest::addRow("%s, %s", calls[i].first, f.name)
+            << i << f.status << f.body << f.headers << f.endsSession;
   }
   void everyEndpointFailsCleanly() {
     QFETCH(int, endpoint);

@@ -2,28 +2,28 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QJsonObject>
 #include <QtTest>
 
-#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/preferences.h"
 #include "request_body.h"
 #include "stand_in_server.h"
+#include "store/locale_provider.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
-#include "store/locale_provider.h"
 #include "ui/nodes/filter_node_list_controller.h"
 #include "ui/nodes/mode_header_controller.h"
-#include "ui/setting/setting_modal_controller.h"
 #include "ui/nodes/render_node_list_controller.h"
+#include "ui/setting/setting_modal_controller.h"
 #include "ui/startup/app_loader_controller.h"
+#include "ui/wiring.h"
 #include "utils/ui_port.h"
 
 // The node store's start-up against a scripted service: region, stored selection, favourites, the node
@@ -72,10 +72,13 @@ class TstNodeStore : public QObject {
     QVERIFY(m_service.isListening());
     m_service.setHandler([this](const StandInServer::Request &r) {
       const bool english = r.header("lang") == "en-US";
-      const auto word = [english](const char *en, const char *zh) { return QString::fromUtf8(english ? en : zh); };
+      const auto word = [english](const char *en, const char *zh) {
+        return QString::fromUtf8(english ? en : zh);
+      };
       if (r.path == "/api/server/node/group") {
-        return StandInServer::json(english ? "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"Streaming\"}]}}"
-                                           : "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"流媒体\"}]}}");
+        return StandInServer::json(
+            english ? "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"Streaming\"}]}}"
+                    : "{\"code\":200,\"data\":{\"List\":[{\"id\":1,\"name\":\"流媒体\"}]}}");
       }
       if (r.path == "/api/server/node/tree" && m_wordedCatalogue) {
         return StandInServer::json(
@@ -97,7 +100,8 @@ class TstNodeStore : public QObject {
             "\"x\",\"vip_type\":2},"
             "{\"id\":11,\"ip\":\"127.0.0.1\",\"port\":\"1\",\"vip_type\":1}]}]}]}}");
       }
-      if (r.path == "/api/ip_info" && m_regionFails) return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
+      if (r.path == "/api/ip_info" && m_regionFails)
+        return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
       if (r.path == "/api/ip_info")
         return StandInServer::json("{\"code\":200,\"data\":{\"country\":\"JP\",\"ip\":\"1.2.3.4\"}}");
       return StandInServer::Reply{};
@@ -327,7 +331,8 @@ class TstNodeStore : public QObject {
     QVERIFY2(idsOf(newest).contains(fastest), qPrintable(QString::number(fastest)));
     // A newer catalogue cut a running pass short (fewer tests than whole passes), and no catalogue was
     // measured twice.
-    QVERIFY2(measuredTests < (reloadAt.size() + 1) * kNodesPerCatalogue, qPrintable(QString::number(measuredTests)));
+    QVERIFY2(measuredTests < (reloadAt.size() + 1) * kNodesPerCatalogue,
+             qPrintable(QString::number(measuredTests)));
   }
 
   // The service words group tabs and the catalogue in the caller's language: a switch asks for both again
@@ -338,7 +343,8 @@ class TstNodeStore : public QObject {
     FilterNodeListController filter;
     filter.load();
     QTRY_VERIFY2(!filter.loading(), "group tabs answered");
-    QVERIFY2(filter.groups().size() == 2, qPrintable(QString::number(m_service.count("/api/server/node/group"))));
+    QVERIFY2(filter.groups().size() == 2,
+             qPrintable(QString::number(m_service.count("/api/server/node/group"))));
     QCOMPARE(filter.groups().value(1).toMap().value("name").toString(), QStringLiteral("流媒体"));
     QCOMPARE(np()->nodeList().value(0).countries.value(0).nodes.value(0).name, QStringLiteral("东京 1"));
     m_service.clearRequests();

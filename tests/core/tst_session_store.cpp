@@ -5,7 +5,6 @@
 #include <QtTest>
 #include <optional>
 
-#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/credential_store.h"
@@ -13,6 +12,7 @@
 #include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "ui/wiring.h"
 #include "utils/check_token.h"
 #include "utils/connect_v.h"
 #include "utils/login_succ.h"

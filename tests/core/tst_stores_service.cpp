@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/wiring.h"
 #include "api/api_state.h"
 #include "api/http.h"
 #include "fake_engine.h"
@@ -14,8 +13,9 @@
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "store/node_provider.h"
-#include "ui/nodes/upgrade_dialog_controller.h"
 #include "store/user_info_provider.h"
+#include "ui/nodes/upgrade_dialog_controller.h"
+#include "ui/wiring.h"
 #include "utils/ui_port.h"
 
 namespace {
@@ -33,7 +33,9 @@ class TstStoresService : public QObject {
   UserInfoProvider *users() { return UserInfoProvider::instance(); }
   NodeProvider *np() { return NodeProvider::instance(); }
 
-  QString signUp() { return m_service.signUp(QStringLiteral("stores"), QStringLiteral("storesPw12"), &m_digitalId); }
+  QString signUp() {
+    return m_service.signUp(QStringLiteral("stores"), QStringLiteral("storesPw12"), &m_digitalId);
+  }
 
   static QString nodeText(int id) {
     return QStringLiteral("{\"id\":%1,\"vip_type\":1,\"country_code\":\"JP\"}").arg(id);

@@ -54,9 +54,12 @@ class HttpServer : public QObject {
           paths << QString::fromLatin1(path);
           QByteArray body;
           QByteArray status = "200 OK";
-          if (path.startsWith("/bytes/")) body = QByteArray(path.mid(7).toInt(), 'x');
-          else if (texts.contains(QString::fromLatin1(path))) body = texts.value(QString::fromLatin1(path));
-          else status = "404 Not Found";
+          if (path.startsWith("/bytes/"))
+            body = QByteArray(path.mid(7).toInt(), 'x');
+          else if (texts.contains(QString::fromLatin1(path)))
+            body = texts.value(QString::fromLatin1(path));
+          else
+            status = "404 Not Found";
           s->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
                    "\r\nConnection: close\r\n\r\n" + body);
           s->disconnectFromHost();
@@ -66,7 +69,9 @@ class HttpServer : public QObject {
     m_server.listen(QHostAddress::LocalHost, 0);
   }
   quint16 port() const { return m_server.serverPort(); }
-  QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path); }
+  QString url(const QString &path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+  }
 
   QStringList paths;
   QHash<QString, QByteArray> texts;
@@ -80,7 +85,8 @@ class SocksNode {
  public:
   explicit SocksNode(const QString &user = {}, const QString &password = {}) {
     m_port = freePort();
-    QStringList args{QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port)};
+    QStringList args{QStringLiteral("-i"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                     QString::number(m_port)};
     if (!user.isEmpty()) args << QStringLiteral("-u") << user << QStringLiteral("-P") << password;
     m_process.setProgram(QStringLiteral("microsocks"));
     m_process.setArguments(args);
@@ -99,7 +105,10 @@ class SocksNode {
   bool started() const { return m_started; }
   quint16 port() const { return m_port; }
   QString outbound(const QString &user = {}, const QString &password = {}) const {
-    QString text = QStringLiteral(R"({"type":"socks","tag":"out_proxy","server":"127.0.0.1","server_port":%1,"version":"5")").arg(m_port);
+    QString text =
+        QStringLiteral(
+            R"({"type":"socks","tag":"out_proxy","server":"127.0.0.1","server_port":%1,"version":"5")")
+            .arg(m_port);
     if (!user.isEmpty()) text += QStringLiteral(R"(,"username":"%1","password":"%2")").arg(user, password);
     return text + QLatin1Char('}');
   }
@@ -114,7 +123,8 @@ class SocksNode {
 class ConnectProxy : public QObject {
  public:
   explicit ConnectProxy(const QString &user = {}, const QString &password = {})
-      : m_expected(user.isEmpty() ? QByteArray() : "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()) {
+      : m_expected(user.isEmpty() ? QByteArray()
+                                  : "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64()) {
     QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket *client = m_server.nextPendingConnection()) {
         client->setParent(this);
@@ -140,16 +150,20 @@ class ConnectProxy : public QObject {
           upstream->setProxy(QNetworkProxy::NoProxy);
           QObject::connect(upstream, &QTcpSocket::connected, client, [client, upstream] {
             client->write("HTTP/1.1 200 Connection established\r\n\r\n");
-            QObject::connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] { upstream->write(client->readAll()); });
-            QObject::connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+            QObject::connect(client, &QTcpSocket::readyRead, upstream,
+                             [client, upstream] { upstream->write(client->readAll()); });
+            QObject::connect(upstream, &QTcpSocket::readyRead, client,
+                             [client, upstream] { client->write(upstream->readAll()); });
             QObject::connect(upstream, &QTcpSocket::disconnected, client, [client, upstream] {
               client->write(upstream->readAll());
               client->disconnectFromHost();
             });
-            QObject::connect(client, &QTcpSocket::disconnected, upstream, [upstream] { upstream->disconnectFromHost(); });
+            QObject::connect(client, &QTcpSocket::disconnected, upstream,
+                             [upstream] { upstream->disconnectFromHost(); });
           });
           ++tunnels;
-          upstream->connectToHost(QString::fromLatin1(target.left(target.lastIndexOf(':'))), target.mid(target.lastIndexOf(':') + 1).toUShort());
+          upstream->connectToHost(QString::fromLatin1(target.left(target.lastIndexOf(':'))),
+                                  target.mid(target.lastIndexOf(':') + 1).toUShort());
         });
       }
     });
@@ -157,7 +171,8 @@ class ConnectProxy : public QObject {
   }
   quint16 port() const { return m_server.serverPort(); }
   QString outbound(const QString &user = {}, const QString &password = {}) const {
-    QString text = QStringLiteral(R"({"type":"http","tag":"out_proxy","server":"127.0.0.1","server_port":%1)").arg(port());
+    QString text = QStringLiteral(R"({"type":"http","tag":"out_proxy","server":"127.0.0.1","server_port":%1)")
+                       .arg(port());
     if (!user.isEmpty()) text += QStringLiteral(R"(,"username":"%1","password":"%2")").arg(user, password);
     return text + QLatin1Char('}');
   }
@@ -185,19 +200,23 @@ inline FetchResult fetch(Via via, quint16 proxyPort, const QString &host, quint1
     request.setTransferTimeout(15000);
     std::unique_ptr<QNetworkReply> reply(nam.get(request));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 20000)) return result;
-    result.ok = reply->error() == QNetworkReply::NoError && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    result.ok = reply->error() == QNetworkReply::NoError &&
+                reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     result.body = reply->readAll();
     return result;
   }
   // A raw socket: Qt speaks SOCKS5 for a SOCKS proxy and CONNECT for an HTTP proxy.
   QTcpSocket socket;
-  QNetworkProxy proxy(via == Via::Socks5 ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxyPort);
-  if (via == Via::Socks5) proxy.setCapabilities(proxy.capabilities() | QNetworkProxy::HostNameLookupCapability);
+  QNetworkProxy proxy(via == Via::Socks5 ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                      QStringLiteral("127.0.0.1"), proxyPort);
+  if (via == Via::Socks5)
+    proxy.setCapabilities(proxy.capabilities() | QNetworkProxy::HostNameLookupCapability);
   socket.setProxy(proxy);
   QByteArray received;
   bool closed = false;
   QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] {
-    socket.write("GET " + path.toLatin1() + " HTTP/1.1\r\nHost: " + host.toLatin1() + "\r\nConnection: close\r\n\r\n");
+    socket.write("GET " + path.toLatin1() + " HTTP/1.1\r\nHost: " + host.toLatin1() +
+                 "\r\nConnection: close\r\n\r\n");
   });
   QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { received += socket.readAll(); });
   QObject::connect(&socket, &QTcpSocket::disconnected, &socket, [&] { closed = true; });
@@ -218,7 +237,8 @@ inline quint16 inboundPort(const QString &logPath) {
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QString text = QString::fromUtf8(f.readAll());
   QRegularExpressionMatchIterator it =
-      QRegularExpression(QStringLiteral(R"(inbound/mixed\[[^\]]*\]: listening on 127\.0\.0\.1:(\d+))")).globalMatch(text);
+      QRegularExpression(QStringLiteral(R"(inbound/mixed\[[^\]]*\]: listening on 127\.0\.0\.1:(\d+))"))
+          .globalMatch(text);
   quint16 port = 0;
   while (it.hasNext()) port = static_cast<quint16>(it.next().captured(1).toUInt());
   return port;

@@ -1,9 +1,10 @@
+#include <deployment.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <deployment.h>
 
 #include "engine_fixture.h"
 
@@ -12,7 +13,9 @@ using fixture::Via;
 namespace {
 const QString kSecret = QStringLiteral("TestSecret0123456789abcdefghij");
 
-QString enginePath() { return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("embedded_service")); }
+QString enginePath() {
+  return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("embedded_service"));
+}
 QString passPhrase() { return QString::fromLatin1(deployment::kEnginePassphrase); }
 
 // A configuration directory in the shape the client writes, with parts replaced per test.
@@ -27,21 +30,32 @@ struct EngineDir {
     f.write(text);
   }
 
-  // outbounds: the text inside the array; rules: the text inside "rules"; ruleSet: the text inside "rule_set".
+  // outbounds: the text inside the array; rules: the text inside "rules"; ruleSet: the text inside
+  // "rule_set".
   void writeAll(const QString &outbounds, const QString &rules = {}, const QString &ruleSet = {}) {
     write(QStringLiteral("log.json"),
-          QStringLiteral(R"({"log": {"level": "debug", "output": "%1", "timestamp": true}})").arg(logPath()).toUtf8());
-    write(QStringLiteral("inbounds.json"),
-          R"({"inbounds": [{"type": "mixed", "tag": "in_mixed", "listen": "127.0.0.1", "set_system_proxy": true}]})");
-    write(QStringLiteral("dns.json"), R"({"dns": {"strategy": "prefer_ipv4", "independent_cache": false, "final": "dns_proxy",
+          QStringLiteral(R"({"log": {"level": "debug", "output": "%1", "timestamp": true}})")
+              .arg(logPath())
+              .toUtf8());
+    write(
+        QStringLiteral("inbounds.json"),
+        R"({"inbounds": [{"type": "mixed", "tag": "in_mixed", "listen": "127.0.0.1", "set_system_proxy": true}]})");
+    write(QStringLiteral("dns.json"),
+          R"({"dns": {"strategy": "prefer_ipv4", "independent_cache": false, "final": "dns_proxy",
       "servers": [{"tag": "dns_proxy", "type": "udp", "server": "127.0.0.1", "server_port": 53, "detour": "out_proxy"},
                   {"tag": "dns_local", "type": "udp", "server": "127.0.0.1", "server_port": 53}]}})");
-    write(QStringLiteral("outbounds.json"),
-          (QStringLiteral(R"({"outbounds": [)") + outbounds + QStringLiteral(R"(, {"type": "direct", "tag": "out_direct"}]})")).toUtf8());
+    write(QStringLiteral("outbounds.json"), (QStringLiteral(R"({"outbounds": [)") + outbounds +
+                                             QStringLiteral(R"(, {"type": "direct", "tag": "out_direct"}]})"))
+                                                .toUtf8());
     write(QStringLiteral("experimental.json"),
-          QStringLiteral(R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:%1", "secret": "%2"},
-            "cache_file": {"enabled": false}}})").arg(controlPort).arg(kSecret).toUtf8());
-    QString route = QStringLiteral(R"({"route": {"auto_detect_interface": true, "default_domain_resolver": "dns_local", )");
+          QStringLiteral(
+              R"({"experimental": {"clash_api": {"external_controller": "127.0.0.1:%1", "secret": "%2"},
+            "cache_file": {"enabled": false}}})")
+              .arg(controlPort)
+              .arg(kSecret)
+              .toUtf8());
+    QString route = QStringLiteral(
+        R"({"route": {"auto_detect_interface": true, "default_domain_resolver": "dns_local", )");
     if (!ruleSet.isEmpty()) route += QStringLiteral(R"("rule_set": [)") + ruleSet + QStringLiteral("], ");
     route += QStringLiteral(R"("rules": [)") + rules + QStringLiteral("]}}");
     write(QStringLiteral("route.json"), route.toUtf8());
@@ -63,7 +77,8 @@ struct RunningEngine {
       env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     process.setProgram(enginePath());
-    process.setArguments({QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"), dir});
+    process.setArguments(
+        {QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"), dir});
     process.start();
   }
   ~RunningEngine() {
@@ -87,7 +102,8 @@ ControlAnswer control(quint16 port, const QString &path, const QByteArray &autho
   if (!authorization.isNull()) request.setRawHeader("Authorization", authorization);
   std::unique_ptr<QNetworkReply> reply(nam.get(request));
   (void)QTest::qWaitFor([&] { return reply->isFinished(); }, 5000);
-  return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QJsonDocument::fromJson(reply->readAll()).object()};
+  return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+          QJsonDocument::fromJson(reply->readAll()).object()};
 }
 
 QByteArray bearer() { return "Bearer " + kSecret.toLatin1(); }
@@ -116,8 +132,13 @@ RawAnswer exchange(quint16 inbound, const QByteArray &request, int waitMs = 5000
 }
 
 bool waitStarted(quint16 controlPort) {
-  return QTest::qWaitFor([&] { return control(controlPort, QStringLiteral("/started"), bearer()).body.value(QStringLiteral("started")).toBool(); },
-                         15000);
+  return QTest::qWaitFor(
+      [&] {
+        return control(controlPort, QStringLiteral("/started"), bearer())
+            .body.value(QStringLiteral("started"))
+            .toBool();
+      },
+      15000);
 }
 }  // namespace
 
@@ -132,9 +153,12 @@ class TstEngine : public QObject {
 
   void passPhraseRefused_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("missing") << QStringList{QStringLiteral("run"), QStringLiteral("-C"), QStringLiteral("/tmp")};
-    QTest::newRow("wrong") << QStringList{QStringLiteral("-S"), QStringLiteral("not-the-pass-phrase"), QStringLiteral("clear")};
-    QTest::newRow("prefix of the right one") << QStringList{QStringLiteral("-S"), passPhrase().left(20), QStringLiteral("clear")};
+    QTest::newRow("missing") << QStringList{QStringLiteral("run"), QStringLiteral("-C"),
+                                            QStringLiteral("/tmp")};
+    QTest::newRow("wrong") << QStringList{QStringLiteral("-S"), QStringLiteral("not-the-pass-phrase"),
+                                          QStringLiteral("clear")};
+    QTest::newRow("prefix of the right one")
+        << QStringList{QStringLiteral("-S"), passPhrase().left(20), QStringLiteral("clear")};
     QTest::newRow("empty") << QStringList{QStringLiteral("-S"), QString(), QStringLiteral("clear")};
   }
 
@@ -161,22 +185,31 @@ class TstEngine : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");  // empty: the file is removed
     QTest::addColumn<QString>("message");
-    QTest::newRow("not JSON") << QStringLiteral("route.json") << QByteArray("{\"route\": {\"rules\": [}\n") << QStringLiteral("route.json: line 1");
-    QTest::newRow("file missing") << QStringLiteral("dns.json") << QByteArray() << QStringLiteral("dns.json: missing");
-    QTest::newRow("empty outbound text") << QStringLiteral("outbounds.json")
-                                         << QByteArray(R"({"outbounds": [, {"type": "direct", "tag": "out_direct"}]})")
-                                         << QStringLiteral("outbounds.json: line 1");
-    QTest::newRow("rule names no outbound") << QStringLiteral("route.json")
-                                            << QByteArray(R"({"route": {"rules": [{"port": [80], "outbound": "out_nowhere"}]}})")
-                                            << QStringLiteral("no outbound with tag out_nowhere");
-    QTest::newRow("port as text") << QStringLiteral("outbounds.json")
-                                  << QByteArray(R"({"outbounds": [{"type": "socks", "tag": "out_proxy", "server": "127.0.0.1", "server_port": "1080"}]})")
-                                  << QStringLiteral("server_port: expected an integer");
-    QTest::newRow("DNS detour to unknown outbound") << QStringLiteral("dns.json")
-                                                    << QByteArray(R"({"dns": {"servers": [{"tag": "d", "type": "udp", "server": "1.1.1.1", "detour": "out_x"}]}})")
-                                                    << QStringLiteral("no outbound with tag out_x");
-    QTest::newRow("unknown inbound type") << QStringLiteral("inbounds.json") << QByteArray(R"({"inbounds": [{"type": "tun"}]})")
-                                          << QStringLiteral("unsupported inbound type tun");
+    QTest::newRow("not JSON") << QStringLiteral("route.json") << QByteArray("{\"route\": {\"rules\": [}\n")
+                              << QStringLiteral("route.json: line 1");
+    QTest::newRow("file missing") << QStringLiteral("dns.json") << QByteArray()
+                                  << QStringLiteral("dns.json: missing");
+    QTest::newRow("empty outbound text")
+        << QStringLiteral("outbounds.json")
+        << QByteArray(R"({"outbounds": [, {"type": "direct", "tag": "out_direct"}]})")
+        << QStringLiteral("outbounds.json: line 1");
+    QTest::newRow("rule names no outbound")
+        << QStringLiteral("route.json")
+        << QByteArray(R"({"route": {"rules": [{"port": [80], "outbound": "out_nowhere"}]}})")
+        << QStringLiteral("no outbound with tag out_nowhere");
+    QTest::newRow("port as text")
+        << QStringLiteral("outbounds.json")
+        << QByteArray(
+               R"({"outbounds": [{"type": "socks", "tag": "out_proxy", "server": "127.0.0.1", "server_port": "1080"}]})")
+        << QStringLiteral("server_port: expected an integer");
+    QTest::newRow("DNS detour to unknown outbound")
+        << QStringLiteral("dns.json")
+        << QByteArray(
+               R"({"dns": {"servers": [{"tag": "d", "type": "udp", "server": "1.1.1.1", "detour": "out_x"}]}})")
+        << QStringLiteral("no outbound with tag out_x");
+    QTest::newRow("unknown inbound type")
+        << QStringLiteral("inbounds.json") << QByteArray(R"({"inbounds": [{"type": "tun"}]})")
+        << QStringLiteral("unsupported inbound type tun");
     // Without a secret anyone on the machine could read the traffic figures: the engine does not start.
     QTest::newRow("control secret empty")
         << QStringLiteral("experimental.json")
@@ -196,11 +229,15 @@ class TstEngine : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
     EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "socks", "tag": "out_proxy", "server": "127.0.0.1", "server_port": 1080})"));
-    if (text.isEmpty()) QFile::remove(dir.dir.filePath(file));
-    else dir.write(file, text);
+    dir.writeAll(QStringLiteral(
+        R"({"type": "socks", "tag": "out_proxy", "server": "127.0.0.1", "server_port": 1080})"));
+    if (text.isEmpty())
+      QFile::remove(dir.dir.filePath(file));
+    else
+      dir.write(file, text);
     QProcess p;
-    p.start(enginePath(), {QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"), dir.dir.path()});
+    p.start(enginePath(), {QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"),
+                           dir.dir.path()});
     QVERIFY(p.waitForFinished(10000));
     QVERIFY(p.exitCode() != 0);
     const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -212,8 +249,9 @@ class TstEngine : public QObject {
     dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
-    for (const QByteArray &wrong : {QByteArray(), QByteArray("Bearer "), "Bearer " + kSecret.left(29).toLatin1(),
-                                    "Bearer " + kSecret.toLatin1() + "x", kSecret.toLatin1(), QByteArray("Basic dXNlcjpwYXNz")}) {
+    for (const QByteArray &wrong :
+         {QByteArray(), QByteArray("Bearer "), "Bearer " + kSecret.left(29).toLatin1(),
+          "Bearer " + kSecret.toLatin1() + "x", kSecret.toLatin1(), QByteArray("Basic dXNlcjpwYXNz")}) {
       QCOMPARE(control(dir.controlPort, QStringLiteral("/traffic"), wrong).status, 401);
       QCOMPARE(control(dir.controlPort, QStringLiteral("/started"), wrong).status, 401);
     }
@@ -230,13 +268,16 @@ class TstEngine : public QObject {
     QTest::addColumn<Via>("via");
     QTest::addColumn<QString>("route");  // "direct", "proxy", "proxy-bad-password"
     QTest::addColumn<bool>("reaches");
-    const QList<QPair<const char *, Via>> ways{{"socks5", Via::Socks5}, {"http absolute", Via::HttpAbsolute}, {"http connect", Via::HttpConnect}};
+    const QList<QPair<const char *, Via>> ways{
+        {"socks5", Via::Socks5}, {"http absolute", Via::HttpAbsolute}, {"http connect", Via::HttpConnect}};
     for (const auto &[name, via] : ways) {
       QTest::addRow("%s, rule to direct", name) << via << QStringLiteral("direct") << true;
       QTest::addRow("%s, first outbound: socks node", name) << via << QStringLiteral("proxy") << true;
-      QTest::addRow("%s, socks node refuses the password", name) << via << QStringLiteral("proxy-bad-password") << false;
+      QTest::addRow("%s, socks node refuses the password", name)
+          << via << QStringLiteral("proxy-bad-password") << false;
       QTest::addRow("%s, first outbound: http node", name) << via << QStringLiteral("http") << true;
-      QTest::addRow("%s, http node refuses the password", name) << via << QStringLiteral("http-bad-password") << false;
+      QTest::addRow("%s, http node refuses the password", name)
+          << via << QStringLiteral("http-bad-password") << false;
     }
   }
 
@@ -248,26 +289,32 @@ class TstEngine : public QObject {
     fixture::SocksNode node(QStringLiteral("brevane"), QStringLiteral("node-pass"));
     QVERIFY(node.started());
     EngineDir dir;
-    const QString rules = route == QLatin1String("direct")
-                              ? QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "port": [%1], "outbound": "out_direct"})").arg(server.port())
-                              : QStringLiteral(R"({"ip_cidr": ["10.0.0.0/8"], "outbound": "out_direct"})");
+    const QString rules =
+        route == QLatin1String("direct")
+            ? QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "port": [%1], "outbound": "out_direct"})")
+                  .arg(server.port())
+            : QStringLiteral(R"({"ip_cidr": ["10.0.0.0/8"], "outbound": "out_direct"})");
     fixture::ConnectProxy httpNode(QStringLiteral("brevane"), QStringLiteral("node-pass"));
-    const QString password = route.endsWith(QLatin1String("bad-password")) ? QStringLiteral("wrong") : QStringLiteral("node-pass");
-    dir.writeAll(route.startsWith(QLatin1String("http")) ? httpNode.outbound(QStringLiteral("brevane"), password)
-                                                         : node.outbound(QStringLiteral("brevane"), password),
+    const QString password =
+        route.endsWith(QLatin1String("bad-password")) ? QStringLiteral("wrong") : QStringLiteral("node-pass");
+    dir.writeAll(route.startsWith(QLatin1String("http"))
+                     ? httpNode.outbound(QStringLiteral("brevane"), password)
+                     : node.outbound(QStringLiteral("brevane"), password),
                  rules);
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
     const quint16 inbound = fixture::inboundPort(dir.logPath());
     QVERIFY(inbound != 0);
 
-    const fixture::FetchResult result = fixture::fetch(via, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/300000"));
+    const fixture::FetchResult result = fixture::fetch(via, inbound, QStringLiteral("127.0.0.1"),
+                                                       server.port(), QStringLiteral("/bytes/300000"));
     QCOMPARE(result.ok, reaches);
     if (reaches) QCOMPARE(result.body.size(), 300000);
     const QString log = dir.log();
-    const QString expectedOutbound = route == QLatin1String("direct") ? QStringLiteral("via direct[out_direct]")
-                                     : route.startsWith(QLatin1String("http")) ? QStringLiteral("via http[out_proxy]")
-                                                                               : QStringLiteral("via socks[out_proxy]");
+    const QString expectedOutbound =
+        route == QLatin1String("direct")          ? QStringLiteral("via direct[out_direct]")
+        : route.startsWith(QLatin1String("http")) ? QStringLiteral("via http[out_proxy]")
+                                                  : QStringLiteral("via socks[out_proxy]");
     QVERIFY2(log.contains(expectedOutbound), qPrintable(log));
     if (route.startsWith(QLatin1String("http"))) QCOMPARE(httpNode.tunnels, reaches ? 1 : 0);
     if (reaches) {
@@ -283,17 +330,28 @@ class TstEngine : public QObject {
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("direct");
     const QString direct = QStringLiteral(R"(, "outbound": "out_direct"})");
-    QTest::newRow("domain matches the name") << QStringLiteral(R"({"domain": ["localhost"])") + direct << QStringLiteral("localhost") << true;
-    QTest::newRow("domain is exact") << QStringLiteral(R"({"domain": ["host"])") + direct << QStringLiteral("localhost") << false;
-    QTest::newRow("domain and port both needed") << QStringLiteral(R"({"domain": ["localhost"], "port": [1])") + direct << QStringLiteral("localhost") << false;
-    QTest::newRow("port") << QStringLiteral(R"({"port": [@PORT@])") + direct << QStringLiteral("127.0.0.1") << true;
-    QTest::newRow("other port") << QStringLiteral(R"({"port": [1, 2])") + direct << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("ip_cidr") << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8"])") + direct << QStringLiteral("127.0.0.1") << true;
-    QTest::newRow("ip_cidr does not resolve names") << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8"])") + direct << QStringLiteral("localhost") << false;
-    QTest::newRow("resolve, then ip_cidr") << QStringLiteral(R"({"action": "resolve"}, {"ip_cidr": ["127.0.0.1/32"])") + direct
-                                           << QStringLiteral("localhost") << true;
-    QTest::newRow("first match wins") << QStringLiteral(R"({"port": [@PORT@], "outbound": "out_proxy"}, {"ip_cidr": ["127.0.0.1"])") + direct
-                                      << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("domain matches the name")
+        << QStringLiteral(R"({"domain": ["localhost"])") + direct << QStringLiteral("localhost") << true;
+    QTest::newRow("domain is exact") << QStringLiteral(R"({"domain": ["host"])") + direct
+                                     << QStringLiteral("localhost") << false;
+    QTest::newRow("domain and port both needed")
+        << QStringLiteral(R"({"domain": ["localhost"], "port": [1])") + direct << QStringLiteral("localhost")
+        << false;
+    QTest::newRow("port") << QStringLiteral(R"({"port": [@PORT@])") + direct << QStringLiteral("127.0.0.1")
+                          << true;
+    QTest::newRow("other port") << QStringLiteral(R"({"port": [1, 2])") + direct
+                                << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("ip_cidr") << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8"])") + direct
+                             << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("ip_cidr does not resolve names")
+        << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8"])") + direct << QStringLiteral("localhost") << false;
+    QTest::newRow("resolve, then ip_cidr")
+        << QStringLiteral(R"({"action": "resolve"}, {"ip_cidr": ["127.0.0.1/32"])") + direct
+        << QStringLiteral("localhost") << true;
+    QTest::newRow("first match wins")
+        << QStringLiteral(R"({"port": [@PORT@], "outbound": "out_proxy"}, {"ip_cidr": ["127.0.0.1"])") +
+               direct
+        << QStringLiteral("127.0.0.1") << false;
   }
 
   void rules() {
@@ -304,12 +362,17 @@ class TstEngine : public QObject {
     fixture::SocksNode node;
     QVERIFY(node.started());
     EngineDir dir;
-    dir.writeAll(node.outbound(), QString(rule).replace(QStringLiteral("@PORT@"), QString::number(server.port())));
+    dir.writeAll(node.outbound(),
+                 QString(rule).replace(QStringLiteral("@PORT@"), QString::number(server.port())));
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
-    QVERIFY(fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), host, server.port(), QStringLiteral("/bytes/10")).ok);
+    QVERIFY(fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), host, server.port(),
+                           QStringLiteral("/bytes/10"))
+                .ok);
     const QString log = dir.log();
-    QVERIFY2(log.contains(direct ? QStringLiteral("via direct[out_direct]") : QStringLiteral("via socks[out_proxy]")), qPrintable(log));
+    QVERIFY2(log.contains(direct ? QStringLiteral("via direct[out_direct]")
+                                 : QStringLiteral("via socks[out_proxy]")),
+             qPrintable(log));
   }
 
   void namesGoToTheNode() {
@@ -322,9 +385,11 @@ class TstEngine : public QObject {
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
     const fixture::FetchResult result =
-        fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), QStringLiteral("localhost"), server.port(), QStringLiteral("/bytes/10"));
+        fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), QStringLiteral("localhost"),
+                       server.port(), QStringLiteral("/bytes/10"));
     QVERIFY(result.ok);
-    QVERIFY(dir.log().contains(QStringLiteral("connection to localhost:%1 via socks[out_proxy]").arg(server.port())));
+    QVERIFY(dir.log().contains(
+        QStringLiteral("connection to localhost:%1 via socks[out_proxy]").arg(server.port())));
   }
 
   // Rule mode: the country's networks come from a rule set downloaded at start; names are resolved first.
@@ -332,11 +397,15 @@ class TstEngine : public QObject {
     QTest::addColumn<QByteArray>("setText");  // empty: the rule set cannot be downloaded
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("direct");
-    QTest::newRow("address in the set goes direct") << QByteArray("# loopback\n10.0.0.0/8\n127.0.0.0/8  # here\n\nnot a network\n")
-                                                    << QStringLiteral("127.0.0.1") << true;
-    QTest::newRow("name resolved into the set goes direct") << QByteArray("127.0.0.1\n") << QStringLiteral("localhost") << true;
-    QTest::newRow("address outside the set goes to the node") << QByteArray("10.0.0.0/8\n") << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("set that cannot be had stays empty") << QByteArray() << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("address in the set goes direct")
+        << QByteArray("# loopback\n10.0.0.0/8\n127.0.0.0/8  # here\n\nnot a network\n")
+        << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("name resolved into the set goes direct")
+        << QByteArray("127.0.0.1\n") << QStringLiteral("localhost") << true;
+    QTest::newRow("address outside the set goes to the node")
+        << QByteArray("10.0.0.0/8\n") << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("set that cannot be had stays empty")
+        << QByteArray() << QStringLiteral("127.0.0.1") << false;
   }
 
   void ruleSet() {
@@ -348,20 +417,27 @@ class TstEngine : public QObject {
     fixture::SocksNode node;
     QVERIFY(node.started());
     EngineDir dir;
-    dir.writeAll(node.outbound(),
-                 QStringLiteral(R"({"strategy": "prefer_ipv4", "action": "resolve"}, {"rule_set": ["geoip-ruleset"], "outbound": "out_direct"})"),
-                 QStringLiteral(R"({"type": "remote", "tag": "geoip-ruleset", "format": "binary", "url": "%1", "download_detour": "out_direct"})")
-                     .arg(server.url(QStringLiteral("/ruleset/geoip-jp.srs"))));
+    dir.writeAll(
+        node.outbound(),
+        QStringLiteral(
+            R"({"strategy": "prefer_ipv4", "action": "resolve"}, {"rule_set": ["geoip-ruleset"], "outbound": "out_direct"})"),
+        QStringLiteral(
+            R"({"type": "remote", "tag": "geoip-ruleset", "format": "binary", "url": "%1", "download_detour": "out_direct"})")
+            .arg(server.url(QStringLiteral("/ruleset/geoip-jp.srs"))));
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
     QVERIFY(server.paths.contains(QStringLiteral("/ruleset/geoip-jp.srs")));
-    const fixture::FetchResult result =
-        fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), host, server.port(), QStringLiteral("/bytes/10"));
+    const fixture::FetchResult result = fixture::fetch(Via::Socks5, fixture::inboundPort(dir.logPath()), host,
+                                                       server.port(), QStringLiteral("/bytes/10"));
     QVERIFY(result.ok);
     const QString log = dir.log();
-    QVERIFY2(log.contains(direct ? QStringLiteral("via direct[out_direct]") : QStringLiteral("via socks[out_proxy]")), qPrintable(log));
-    if (setText.isEmpty()) QVERIFY(log.contains(QStringLiteral("rule-set[geoip-ruleset]: download failed")));
-    else if (setText.contains("not a network")) QVERIFY(log.contains(QStringLiteral("2 networks loaded, 1 unreadable lines skipped")));
+    QVERIFY2(log.contains(direct ? QStringLiteral("via direct[out_direct]")
+                                 : QStringLiteral("via socks[out_proxy]")),
+             qPrintable(log));
+    if (setText.isEmpty())
+      QVERIFY(log.contains(QStringLiteral("rule-set[geoip-ruleset]: download failed")));
+    else if (setText.contains("not a network"))
+      QVERIFY(log.contains(QStringLiteral("2 networks loaded, 1 unreadable lines skipped")));
   }
 
   // A program that speaks HTTP gets an HTTP answer, whatever is wrong with its head, and never waits on an
@@ -519,7 +595,10 @@ class TstEngine : public QObject {
     // One line about the missing desktop settings; every line starts with its time.
     QCOMPARE(log.count(QStringLiteral("system proxy: not set")), 1);
     for (const QString &line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-      QVERIFY2(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} [A-Z]+ )")).match(line).hasMatch(), qPrintable(line));
+      QVERIFY2(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} [A-Z]+ )"))
+                   .match(line)
+                   .hasMatch(),
+               qPrintable(line));
     QTcpSocket again;
     again.setProxy(QNetworkProxy::NoProxy);
     again.connectToHost(QHostAddress::LocalHost, inbound);
@@ -565,7 +644,8 @@ class TstEngine : public QObject {
   // "clear" after a crash. An engine being replaced leaves its successor's settings alone.
   void systemProxy() {
     QTemporaryDir bin, keys;
-    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/engine/fake_gsettings")),
+    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR"))
+                            .filePath(QStringLiteral("tests/engine/fake_gsettings")),
                         bin.filePath(QStringLiteral("gsettings"))));
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit() + ':' + savedPath);
@@ -586,11 +666,13 @@ class TstEngine : public QObject {
     setKey(http, QStringLiteral("host"), "'corp.proxy'");
     setKey(http, QStringLiteral("port"), "3128");
     auto userSettings = [&] {
-      return key(proxy, QStringLiteral("mode")) == QLatin1String("'auto'") && key(http, QStringLiteral("host")) == QLatin1String("'corp.proxy'") &&
+      return key(proxy, QStringLiteral("mode")) == QLatin1String("'auto'") &&
+             key(http, QStringLiteral("host")) == QLatin1String("'corp.proxy'") &&
              key(http, QStringLiteral("port")) == QLatin1String("3128");
     };
     auto pointsAt = [&](const EngineDir &dir) {
-      return key(proxy, QStringLiteral("mode")) == QLatin1String("'manual'") && key(http, QStringLiteral("host")) == QLatin1String("'127.0.0.1'") &&
+      return key(proxy, QStringLiteral("mode")) == QLatin1String("'manual'") &&
+             key(http, QStringLiteral("host")) == QLatin1String("'127.0.0.1'") &&
              key(http, QStringLiteral("port")) == QString::number(fixture::inboundPort(dir.logPath()));
     };
 
@@ -600,7 +682,8 @@ class TstEngine : public QObject {
       RunningEngine engine(dir.dir.path());
       QVERIFY(waitStarted(dir.controlPort));
       QVERIFY2(pointsAt(dir), qPrintable(dir.log()));
-      QVERIFY(key(QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host")) == QLatin1String("'127.0.0.1'"));
+      QVERIFY(key(QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host")) ==
+              QLatin1String("'127.0.0.1'"));
       engine.process.terminate();
       QVERIFY(engine.process.waitForFinished(5000));
       QCOMPARE(engine.process.exitCode(), 0);

@@ -167,14 +167,14 @@ class TstEngineCodec : public QObject {
                                 << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
     // A name goes on to the node verbatim: inside an HTTP CONNECT line a line break would add headers.
     QTest::newRow("name with a line break")
-        << hex("05010003") + domainField("a.test\r\nX: y") + hex("0050") << ParseStatus::Malformed << qsizetype(0)
+        << hex("05010003") + domainField("a.test\r\nX: y") + hex("0050") << ParseStatus::Malformed
+        << qsizetype(0) << connect << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
+    QTest::newRow("name with a blank")
+        << hex("05010003") + domainField("a test") + hex("0050") << ParseStatus::Malformed << qsizetype(0)
         << connect << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
-    QTest::newRow("name with a blank") << hex("05010003") + domainField("a test") + hex("0050")
-                                       << ParseStatus::Malformed << qsizetype(0) << connect << QString()
-                                       << QString() << 0 << socks5::Reply::HostUnreachable;
-    QTest::newRow("CONNECT to port 0") << hex("050100017f0000010000") << ParseStatus::Malformed << qsizetype(0)
-                                       << connect << QString() << QString() << 0
-                                       << socks5::Reply::ConnectionRefused;
+    QTest::newRow("CONNECT to port 0")
+        << hex("050100017f0000010000") << ParseStatus::Malformed << qsizetype(0) << connect << QString()
+        << QString() << 0 << socks5::Reply::ConnectionRefused;
     QTest::newRow("UDP ASSOCIATE from port 0 parses")
         << hex("05030001000000000000") << ParseStatus::Parsed << qsizetype(10)
         << socks5::Command::UdpAssociate << QString() << QStringLiteral("0.0.0.0") << 0 << ok;
@@ -371,11 +371,14 @@ class TstEngineCodec : public QObject {
         << QByteArray("GET http://example.test/ HTTP/1.1\r\nX-A: 1\rX-B: 2\r\n\r\n");
     QTest::newRow("blank header line of spaces")
         << QByteArray("GET http://example.test/ HTTP/1.1\r\n \r\nGET http://other.test/ HTTP/1.1\r\n\r\n");
-    QTest::newRow("header line without a name") << QByteArray("GET http://example.test/ HTTP/1.1\r\nno colon\r\n\r\n");
-    QTest::newRow("NUL in a header") << QByteArray("GET http://example.test/ HTTP/1.1\r\nX: a\0b\r\n\r\n", 45);
+    QTest::newRow("header line without a name")
+        << QByteArray("GET http://example.test/ HTTP/1.1\r\nno colon\r\n\r\n");
+    QTest::newRow("NUL in a header") << QByteArray("GET http://example.test/ HTTP/1.1\r\nX: a\0b\r\n\r\n",
+                                                   45);
     QTest::newRow("CONNECT to an address with a scope") << QByteArray("CONNECT [::%1]:760 HTTP/1.1\n\n");
     QTest::newRow("not an HTTP version") << QByteArray("CONNECT example.test:443 FTP/1.0\r\n\r\n");
-    QTest::newRow("CONNECT to a host with '@'") << QByteArray("CONNECT user@example.test:443 HTTP/1.1\r\n\r\n");
+    QTest::newRow("CONNECT to a host with '@'")
+        << QByteArray("CONNECT user@example.test:443 HTTP/1.1\r\n\r\n");
     QTest::newRow("head over 64 kB, unfinished")
         << "GET http://example.test/ HTTP/1.1\r\nX-Long: " + QByteArray(70 * 1024, 'a');
   }
@@ -424,19 +427,32 @@ class TstEngineCodec : public QObject {
     QTest::addColumn<QString>("cidr");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("contains");
-    QTest::newRow("v4 host") << "10.1.2.3/32" << "10.1.2.3" << true;
-    QTest::newRow("v4 other host") << "10.1.2.3/32" << "10.1.2.4" << false;
-    QTest::newRow("v4 network") << "10.0.0.0/8" << "10.200.0.1" << true;
-    QTest::newRow("v4 bare address") << "192.168.1.1" << "192.168.1.1" << true;
-    QTest::newRow("v4 network, mapped address") << "10.0.0.0/8" << "::ffff:10.0.0.1" << true;
-    QTest::newRow("v6 host") << "::1/128" << "::1" << true;
-    QTest::newRow("v6 network") << "2001:db8::/32" << "2001:db8:1::5" << true;
-    QTest::newRow("v6 network, other") << "2001:db8::/32" << "2001:db9::5" << false;
-    QTest::newRow("mapped host") << "::ffff:1.2.3.4/128" << "::ffff:1.2.3.4" << true;
-    QTest::newRow("mapped host, v4 address") << "::ffff:1.2.3.4/128" << "1.2.3.4" << true;
-    QTest::newRow("mapped bare address") << "::ffff:1.2.3.4" << "1.2.3.4" << true;
-    QTest::newRow("mapped network") << "::ffff:10.0.0.0/104" << "10.9.9.9" << true;
-    QTest::newRow("mapped network, other") << "::ffff:10.0.0.0/104" << "11.0.0.1" << false;
+    QTest::newRow("v4 host") << "10.1.2.3/32"
+                             << "10.1.2.3" << true;
+    QTest::newRow("v4 other host") << "10.1.2.3/32"
+                                   << "10.1.2.4" << false;
+    QTest::newRow("v4 network") << "10.0.0.0/8"
+                                << "10.200.0.1" << true;
+    QTest::newRow("v4 bare address") << "192.168.1.1"
+                                     << "192.168.1.1" << true;
+    QTest::newRow("v4 network, mapped address") << "10.0.0.0/8"
+                                                << "::ffff:10.0.0.1" << true;
+    QTest::newRow("v6 host") << "::1/128"
+                             << "::1" << true;
+    QTest::newRow("v6 network") << "2001:db8::/32"
+                                << "2001:db8:1::5" << true;
+    QTest::newRow("v6 network, other") << "2001:db8::/32"
+                                       << "2001:db9::5" << false;
+    QTest::newRow("mapped host") << "::ffff:1.2.3.4/128"
+                                 << "::ffff:1.2.3.4" << true;
+    QTest::newRow("mapped host, v4 address") << "::ffff:1.2.3.4/128"
+                                             << "1.2.3.4" << true;
+    QTest::newRow("mapped bare address") << "::ffff:1.2.3.4"
+                                         << "1.2.3.4" << true;
+    QTest::newRow("mapped network") << "::ffff:10.0.0.0/104"
+                                    << "10.9.9.9" << true;
+    QTest::newRow("mapped network, other") << "::ffff:10.0.0.0/104"
+                                           << "11.0.0.1" << false;
   }
   void cidrContains() {
     QFETCH(QString, cidr);

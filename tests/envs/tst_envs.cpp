@@ -6,9 +6,7 @@
 class TstEnvs : public QObject {
   Q_OBJECT
  private slots:
-  void init() {
-    Preferences::instance().remove(QStringLiteral("api_list"));
-  }
+  void init() { Preferences::instance().remove(QStringLiteral("api_list")); }
 
   void builtInList() {
     const QStringList builtIn = Envs::apiEndpoint();
@@ -23,8 +21,8 @@ class TstEnvs : public QObject {
     QTest::addColumn<QStringList>("expectedHead");
     const QStringList b = Envs::apiEndpoint();
     QTest::newRow("empty stored list") << QStringList{} << QStringList{};
-    QTest::newRow("stored address before built-in")
-        << QStringList{QStringLiteral("https://b.example"), b[0]} << QStringList{QStringLiteral("https://b.example")};
+    QTest::newRow("stored address before built-in") << QStringList{QStringLiteral("https://b.example"), b[0]}
+                                                    << QStringList{QStringLiteral("https://b.example")};
     QTest::newRow("duplicates in stored list")
         << QStringList{QStringLiteral("https://x"), QStringLiteral("https://x"), QStringLiteral("https://y")}
         << QStringList{QStringLiteral("https://x"), QStringLiteral("https://y")};

@@ -7,9 +7,9 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "ui/startup/startup.h"
 #include "platform/log.h"
 #include "platform/window_manager.h"
+#include "ui/startup/startup.h"
 
 namespace {
 void writeFile(const QString &path, const QByteArray &content) {

@@ -1,11 +1,12 @@
 // The host's lifecycle around a bare window, for tests: the engine clean-up runs the program named by
 // BREVANE_TEST_KILL_PROGRAM (never the real one), the window's visibility is reported on standard output,
 // and standard input takes "close" (the window's close button).
+#include <unistd.h>
+
 #include <QApplication>
 #include <QRasterWindow>
 #include <QSocketNotifier>
 #include <cstdio>
-#include <unistd.h>
 
 #include "host_program.h"
 #include "platform/method_channel.h"
@@ -30,7 +31,8 @@ int main(int argc, char *argv[]) {
   QRasterWindow window;
   window.setObjectName(QStringLiteral("mainWindow"));
   window.resize(320, 200);
-  QObject::connect(&window, &QWindow::visibleChanged, [](bool v) { say(QStringLiteral("visible %1").arg(int(v))); });
+  QObject::connect(&window, &QWindow::visibleChanged,
+                   [](bool v) { say(QStringLiteral("visible %1").arg(int(v))); });
   window.show();
   WindowManager::instance().attach(&window);
 

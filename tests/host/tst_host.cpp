@@ -1,7 +1,7 @@
-#include <QtTest>
-
-#include <csignal>
 #include <unistd.h>
+
+#include <QtTest>
+#include <csignal>
 
 // Runs the host around a bare window as separate processes: single instance, hide on close, show on a
 // second start, and the engine clean-up at termination.
@@ -15,8 +15,9 @@ class TstHost : public QObject {
     if (!f.exists()) {
       f.open(QIODevice::WriteOnly);
       // As killall does when no engine runs: a complaint on standard error and status 1.
-      f.write("#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/kill-calls\"\n"
-              "echo \"embedded_service: no process found\" >&2\nexit 1\n");
+      f.write(
+          "#!/bin/sh\necho \"$@\" >> \"$(dirname \"$0\")/kill-calls\"\n"
+          "echo \"embedded_service: no process found\" >&2\nexit 1\n");
       f.close();
       f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
@@ -61,10 +62,11 @@ class TstHost : public QObject {
     QVERIFY2(waitForLine(first.get(), "ready", &out), out.constData());
     QVERIFY(out.contains("visible 1"));
     // Plug-ins: the platform services in order, the engine locator last.
-    QVERIFY2(out.contains("plugins ConnectivityPlugin,DeviceInfoPlugin,FilePickerPlugin,CodeScannerPlugin,"
-                          "AppDirectoriesPlugin,ScreenInfoPlugin,PreferencesPlugin,TrayPlugin,UrlOpenerPlugin,"
-                          "WindowManagerPlugin,TunvexPlugin"),
-             out.constData());
+    QVERIFY2(
+        out.contains("plugins ConnectivityPlugin,DeviceInfoPlugin,FilePickerPlugin,CodeScannerPlugin,"
+                     "AppDirectoriesPlugin,ScreenInfoPlugin,PreferencesPlugin,TrayPlugin,UrlOpenerPlugin,"
+                     "WindowManagerPlugin,TunvexPlugin"),
+        out.constData());
     QVERIFY2(out.contains("tunvex channel 1"), out.constData());
 
     // The close button hides the window; the application keeps running.

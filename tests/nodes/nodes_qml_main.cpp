@@ -4,11 +4,11 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "ui/wiring.h"
-#include "ui/bindings/store_bindings.h"
 #include "nodes_test_support.h"
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
+#include "ui/bindings/store_bindings.h"
+#include "ui/wiring.h"
 
 class Setup : public QObject {
   Q_OBJECT

@@ -8,10 +8,10 @@
 #include "api/api_state.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
+#include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "utils/connect_v.h"
-#include "sbox/sbox.h"
 
 namespace {
 // The engine as a running tunnel would answer; nothing is started.
@@ -25,8 +25,9 @@ Sbox::Backend scriptedEngine() {
 }
 
 StandInServer::Reply ok(const QVariant &data) {
-  return StandInServer::json(QVariantMap{
-      {QStringLiteral("code"), 200}, {QStringLiteral("msg"), QStringLiteral("ok")}, {QStringLiteral("data"), data}});
+  return StandInServer::json(QVariantMap{{QStringLiteral("code"), 200},
+                                         {QStringLiteral("msg"), QStringLiteral("ok")},
+                                         {QStringLiteral("data"), data}});
 }
 }  // namespace
 
@@ -96,8 +97,9 @@ void NodesTestSupport::signIn(int vipType) {
     emit UserInfoProvider::instance()->changed();
     return;
   }
-  m_service.answer("/api/user", ok(QVariantMap{{QStringLiteral("vip_type"), vipType},
-                                               {QStringLiteral("email"), QStringLiteral("user@example.com")}}));
+  m_service.answer("/api/user",
+                   ok(QVariantMap{{QStringLiteral("vip_type"), vipType},
+                                  {QStringLiteral("email"), QStringLiteral("user@example.com")}}));
   UserInfoProvider::instance()->reset(QStringLiteral("test-session"));
 }
 
@@ -147,19 +149,23 @@ void NodesTestSupport::selectStored(int nodeId, const QString &countryCode) {
         }
 }
 
-bool NodesTestSupport::prefBool(const QString &key) const { return Preferences::instance().getBool(key, false); }
+bool NodesTestSupport::prefBool(const QString &key) const {
+  return Preferences::instance().getBool(key, false);
+}
 
 bool NodesTestSupport::hasPref(const QString &key) const { return Preferences::instance().contains(key); }
 
 int NodesTestSupport::requestsFor(const QString &path) const { return m_service.count(path); }
 
 QString NodesTestSupport::screenshotDir() const {
-  const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
+  const QString dir =
+      qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
   QDir().mkpath(dir);
   return dir;
 }
 
 bool NodesTestSupport::grabWindow(QQuickItem *item, const QString &name) const {
   if (!item || !item->window()) return false;
-  return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+  return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
+                                           QStringLiteral(".png"));
 }

@@ -8,11 +8,11 @@
 #include <QQuickWindow>
 #include <QtQuickTest>
 
-#include "ui/wiring.h"
-#include "ui/bindings/store_bindings.h"
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
+#include "ui/bindings/store_bindings.h"
 #include "ui/setting/setting_modal_controller.h"
+#include "ui/wiring.h"
 
 // What the screen tests need from outside QML: the preferences file, the language store's engine, and
 // window grabs (popups live on the window's overlay, outside any test item).
@@ -23,7 +23,8 @@ class TestSupport : public QObject {
   Q_INVOKABLE bool hasPref(const QString &key) const { return Preferences::instance().contains(key); }
   Q_INVOKABLE void removePref(const QString &key) { Preferences::instance().remove(key); }
   Q_INVOKABLE QString screenshotDir() const {
-    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
+    const QString dir =
+        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     return dir;
   }
@@ -50,7 +51,8 @@ class TestSupport : public QObject {
   }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
     if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
+                                             QStringLiteral(".png"));
   }
 };
 

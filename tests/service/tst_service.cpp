@@ -4,8 +4,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <functional>
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -24,6 +22,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtTest>
+#include <functional>
 
 #include "deployment.h"
 
@@ -247,7 +246,8 @@ class TestService : public QObject {
     QTemporaryDir dir;
     QProcess process;
     QString savedBase, savedData;
-    OtherService(TestService *t, const QStringList &extra, const std::function<void(const QString &)> &prepare = {})
+    OtherService(TestService *t, const QStringList &extra,
+                 const std::function<void(const QString &)> &prepare = {})
         : test(t), savedBase(t->m_base), savedData(t->m_dataDir) {
       if (prepare) prepare(dir.path());
       t->m_base = startService(process, dir.path(), extra);
@@ -281,9 +281,11 @@ class TestService : public QObject {
   QTemporaryDir m_gatedDir;
   QProcess m_gated;
   quint16 gatedPort() {
-    if (m_gated.state() == QProcess::NotRunning) startService(m_gated, m_gatedDir.path(), {"--request-timeout", "1"});
+    if (m_gated.state() == QProcess::NotRunning)
+      startService(m_gated, m_gatedDir.path(), {"--request-timeout", "1"});
     static const QRegularExpression port(":(\\d+)$");
-    return quint16(port.match(QString::fromUtf8(m_gated.property("base").toByteArray())).captured(1).toUInt());
+    return quint16(
+        port.match(QString::fromUtf8(m_gated.property("base").toByteArray())).captured(1).toUInt());
   }
 
  private slots:
@@ -881,10 +883,12 @@ class TestService : public QObject {
   // The plans on sale can be replaced from the command line (a tier without plans, a refused price).
   void setPlansReplacesThePlansOnSale() {
     int rc = -1;
-    admin({"set-plans", R"([{"id": 31, "type": 2, "cycle": "month", "original_price": 10, "discount_price": 15}])"},
+    admin({"set-plans",
+           R"([{"id": 31, "type": 2, "cycle": "month", "original_price": 10, "discount_price": 15}])"},
           &rc);
     QCOMPARE(rc, 0);
-    const QJsonArray plans = call("GET", "/api/payment/vip_config", {}, {}).data().value("vip_configs").toArray();
+    const QJsonArray plans =
+        call("GET", "/api/payment/vip_config", {}, {}).data().value("vip_configs").toArray();
     QCOMPARE(plans.size(), 1);
     QCOMPARE(plans.first().toObject().value("id").toInt(), 31);
     QCOMPARE(plans.first().toObject().value("discount_price").toInt(), 15);
@@ -892,15 +896,14 @@ class TestService : public QObject {
     QCOMPARE(rc, 2);
     QCOMPARE(call("GET", "/api/payment/vip_config", {}, {}).data().value("vip_configs").toArray().size(), 1);
     // Back to the seeded plans for the tests that follow.
-    const QString seeded =
-        R"([{"id":1,"type":1,"cycle":"week","original_price":5,"discount_price":3},)"
-        R"({"id":2,"type":1,"cycle":"month","original_price":12,"discount_price":9},)"
-        R"({"id":3,"type":1,"cycle":"quarter","original_price":33,"discount_price":24},)"
-        R"({"id":4,"type":1,"cycle":"year","original_price":120,"discount_price":79},)"
-        R"({"id":5,"type":2,"cycle":"week","original_price":8,"discount_price":5},)"
-        R"({"id":6,"type":2,"cycle":"month","original_price":20,"discount_price":15},)"
-        R"({"id":7,"type":2,"cycle":"quarter","original_price":55,"discount_price":40},)"
-        R"({"id":8,"type":2,"cycle":"year","original_price":200,"discount_price":129}])";
+    const QString seeded = R"([{"id":1,"type":1,"cycle":"week","original_price":5,"discount_price":3},)"
+                           R"({"id":2,"type":1,"cycle":"month","original_price":12,"discount_price":9},)"
+                           R"({"id":3,"type":1,"cycle":"quarter","original_price":33,"discount_price":24},)"
+                           R"({"id":4,"type":1,"cycle":"year","original_price":120,"discount_price":79},)"
+                           R"({"id":5,"type":2,"cycle":"week","original_price":8,"discount_price":5},)"
+                           R"({"id":6,"type":2,"cycle":"month","original_price":20,"discount_price":15},)"
+                           R"({"id":7,"type":2,"cycle":"quarter","original_price":55,"discount_price":40},)"
+                           R"({"id":8,"type":2,"cycle":"year","original_price":200,"discount_price":129}])";
     admin({"set-plans", seeded}, &rc);
     QCOMPARE(rc, 0);
   }
@@ -925,7 +928,8 @@ class TestService : public QObject {
     QCOMPARE(created.code(), 200);
     // The e-mail is optional: a ticket without one is accepted, not a server error.
     const Account other = newAccount();
-    QCOMPARE(call("POST", "/api/ticket", {{"theme_id", 1}, {"content", "no address"}}, Options{.token = other.token})
+    QCOMPARE(call("POST", "/api/ticket", {{"theme_id", 1}, {"content", "no address"}},
+                  Options{.token = other.token})
                  .code(),
              200);
     const qint64 id = created.data().value("id").toInteger();
@@ -1057,16 +1061,19 @@ class TestService : public QObject {
     const Reply anonymous = call("GET", "/api/poll/event", {}, Options{.deviceId = device});
     QCOMPARE(anonymous.status, 401);
     QCOMPARE(anonymous.code(), 401);
-    const Reply forged = call("GET", "/api/poll/event", {}, Options{.token = "not-a-token", .deviceId = device});
+    const Reply forged =
+        call("GET", "/api/poll/event", {}, Options{.token = "not-a-token", .deviceId = device});
     QCOMPARE(forged.status, 401);
     // A valid session of another device names this device in its header.
-    const QString elsewhere = call("POST", "/api/login", {{"account", other.email}, {"password", other.password}},
-                                   Options{.deviceId = "elsewhere"})
-                                  .data()
-                                  .value("token")
-                                  .toString();
+    const QString elsewhere =
+        call("POST", "/api/login", {{"account", other.email}, {"password", other.password}},
+             Options{.deviceId = "elsewhere"})
+            .data()
+            .value("token")
+            .toString();
     QVERIFY(!elsewhere.isEmpty());
-    const Reply intruder = call("GET", "/api/poll/event", {}, Options{.token = elsewhere, .deviceId = device});
+    const Reply intruder =
+        call("GET", "/api/poll/event", {}, Options{.token = elsewhere, .deviceId = device});
     QCOMPARE(intruder.code(), 200);
     QCOMPARE(intruder.data().value("type").toString(), QString());
     // The device's own session still gets it.
@@ -1096,8 +1103,9 @@ class TestService : public QObject {
     QCOMPARE(call("POST", "/api/login", {{"account", b.email}, {"password", b.password}}).code(), 200);
     // Two more failures on other names use up the caller's five: now every account waits.
     QCOMPARE(call("POST", "/api/login", {{"account", b.email}, {"password", "Wrong123pw"}}).code(), 403);
-    QCOMPARE(call("POST", "/api/login", {{"account", "nobody@example.com"}, {"password", "Wrong123pw"}}).code(),
-             403);
+    QCOMPARE(
+        call("POST", "/api/login", {{"account", "nobody@example.com"}, {"password", "Wrong123pw"}}).code(),
+        403);
     QCOMPARE(call("POST", "/api/login", {{"account", b.email}, {"password", b.password}}).code(), 429);
     // A wrong old password on a signed-in change counts too.
     QCOMPARE(call("PUT", "/api/user/password", {{"password", "Wrong123pw"}, {"new_password", "Other123pw"}},
@@ -1106,11 +1114,13 @@ class TestService : public QObject {
              429);
     // Code requests per caller: newAccount used two; two more pass, the fifth waits.
     for (const char *email : {"c1@example.com", "c2@example.com"})
-      QCOMPARE(call("GET", "/api/email/code", {}, Options{.query = {{"email", email}, {"is_retrieve_password", "false"}}})
+      QCOMPARE(call("GET", "/api/email/code", {},
+                    Options{.query = {{"email", email}, {"is_retrieve_password", "false"}}})
                    .code(),
                200);
-    const Reply codes = call("GET", "/api/email/code", {},
-                             Options{.query = {{"email", "c3@example.com"}, {"is_retrieve_password", "false"}}});
+    const Reply codes =
+        call("GET", "/api/email/code", {},
+             Options{.query = {{"email", "c3@example.com"}, {"is_retrieve_password", "false"}}});
     QCOMPARE(codes.code(), 429);
     QVERIFY(codes.msg().contains("Too many"));
     // The window passes and the right password works again.
@@ -1202,7 +1212,8 @@ class TestService : public QObject {
     const Account a = newAccount();
     const Reply r = upload("/api/upload", fileWith(QByteArray::fromHex("89504e470d0a1a0a"), 256), a.token);
     QCOMPARE(r.code(), 200);
-    QNetworkReply *reply = m_nam.get(QNetworkRequest(QUrl(r.data().value("urls").toArray().first().toString())));
+    QNetworkReply *reply =
+        m_nam.get(QNetworkRequest(QUrl(r.data().value("urls").toArray().first().toString())));
     QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
     QCOMPARE(reply->rawHeader("X-Content-Type-Options"), QByteArray("nosniff"));
     QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/png"));

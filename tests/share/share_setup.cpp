@@ -1,7 +1,7 @@
 #include <QClipboard>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -71,14 +71,15 @@ class TestSupport : public QObject {
   }
 
   Q_INVOKABLE QString screenshotDir() const {
-    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) +
-                        QStringLiteral("/screenshots/share");
+    const QString dir =
+        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots/share");
     QDir().mkpath(dir);
     return dir;
   }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
     if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
+                                             QStringLiteral(".png"));
   }
   // The colour drawn at a window point, as "#rrggbb".
   Q_INVOKABLE QString pixel(QQuickItem *item, int x, int y) const {

@@ -18,8 +18,10 @@ DeviceTypeList device(const QString &id, const QVariant &online, qlonglong bindi
 }
 
 QVariantMap record(const QString &date, qint64 down, qint64 up, const QString &name = QString()) {
-  return {{QStringLiteral("report_date"), date}, {QStringLiteral("down_link"), down},
-          {QStringLiteral("up_link"), up},       {QStringLiteral("country_name"), QStringLiteral("日本")},
+  return {{QStringLiteral("report_date"), date},
+          {QStringLiteral("down_link"), down},
+          {QStringLiteral("up_link"), up},
+          {QStringLiteral("country_name"), QStringLiteral("日本")},
           {QStringLiteral("name"), name}};
 }
 }  // namespace
@@ -36,9 +38,8 @@ class TstShareRules : public QObject {
     QTest::addColumn<QList<qlonglong>>("otherIds");
     QTest::addColumn<int>("connected");
 
-    QTest::newRow("no device is this one")
-        << QList<DeviceTypeList>{device("a", 1, 1), device("b", 0, 2)} << QStringLiteral("me") << 0LL
-        << QList<qlonglong>{1, 2} << 1;
+    QTest::newRow("no device is this one") << QList<DeviceTypeList>{device("a", 1, 1), device("b", 0, 2)}
+                                           << QStringLiteral("me") << 0LL << QList<qlonglong>{1, 2} << 1;
     QTest::newRow("two connected, one of them this one")
         << QList<DeviceTypeList>{device("a", 1, 1), device("me", 1, 2), device("c", 0, 3)}
         << QStringLiteral("me") << 2LL << QList<qlonglong>{1, 3} << 2;
@@ -73,11 +74,16 @@ class TstShareRules : public QObject {
   void platformPicture_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("macOS") << "3" << "device_mac.svg";
-    QTest::newRow("Windows") << "4" << "device_pc.svg";
-    QTest::newRow("iOS") << "2" << "device_phone.svg";
-    QTest::newRow("Android") << "1" << "device_phone.svg";
-    QTest::newRow("unknown") << "" << "device_phone.svg";
+    QTest::newRow("macOS") << "3"
+                           << "device_mac.svg";
+    QTest::newRow("Windows") << "4"
+                             << "device_pc.svg";
+    QTest::newRow("iOS") << "2"
+                         << "device_phone.svg";
+    QTest::newRow("Android") << "1"
+                             << "device_phone.svg";
+    QTest::newRow("unknown") << ""
+                             << "device_phone.svg";
   }
   void platformPicture() {
     QFETCH(QString, platform);
@@ -91,9 +97,10 @@ class TstShareRules : public QObject {
     const auto total = UserShareTotal::fromMap({{QStringLiteral("user_count"), 3}});
     QCOMPARE(total.rewardTime, 0);
     QCOMPARE(total.userCount, 3);
-    const auto list = DeviceType::fromMap(
-        {{QStringLiteral("list"), QVariantList{QVariantMap{{QStringLiteral("device_id"), QStringLiteral("x")}},
-                                               QVariantMap{{QStringLiteral("online"), QVariant()}}}}});
+    const auto list =
+        DeviceType::fromMap({{QStringLiteral("list"),
+                              QVariantList{QVariantMap{{QStringLiteral("device_id"), QStringLiteral("x")}},
+                                           QVariantMap{{QStringLiteral("online"), QVariant()}}}}});
     QCOMPARE(list.list.size(), 2);
     QCOMPARE(list.list[0].deviceId, QStringLiteral("x"));
     QCOMPARE(list.list[1].online, 0);
@@ -107,7 +114,9 @@ class TstShareRules : public QObject {
                                record(QStringLiteral("2024-03-07"), kGiB - 1, 1, QStringLiteral("new"))};
     const QVariantList rows = HistoryTableModel::rowsOf(records);
     QCOMPARE(rows.size(), 3);
-    const auto row = [&](int i, const char *key) { return rows[i].toMap().value(QLatin1String(key)).toString(); };
+    const auto row = [&](int i, const char *key) {
+      return rows[i].toMap().value(QLatin1String(key)).toString();
+    };
     QCOMPARE(row(0, "location"), QStringLiteral("日本\nnew"));
     QCOMPARE(row(0, "date"), QStringLiteral("2024/03/07"));
     QCOMPARE(row(1, "date"), QString());
@@ -130,7 +139,8 @@ class TstShareRules : public QObject {
     QFETCH(qint64, largest);
     QFETCH(QString, unit);
     ChartBarModel model;
-    model.setRecords({record(QStringLiteral("2024-03-05"), 10 * kMiB, 0), record(QStringLiteral("junk"), 0, largest),
+    model.setRecords({record(QStringLiteral("2024-03-05"), 10 * kMiB, 0),
+                      record(QStringLiteral("junk"), 0, largest),
                       record(QStringLiteral("2024-03-07"), 0, 0)});
     QCOMPARE(model.unit(), unit);
     const QVariantList groups = model.groups();
@@ -143,10 +153,14 @@ class TstShareRules : public QObject {
   void reportValues_data() {
     QTest::addColumn<QString>("duration");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("cut at the dot") << "1:02:03.000000" << "1:02:03";
-    QTest::newRow("first dot only") << "0:00:05.5.1" << "0:00:05";
-    QTest::newRow("whole without a dot") << "45:10" << "45:10";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("cut at the dot") << "1:02:03.000000"
+                                    << "1:02:03";
+    QTest::newRow("first dot only") << "0:00:05.5.1"
+                                    << "0:00:05";
+    QTest::newRow("whole without a dot") << "45:10"
+                                         << "45:10";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void reportValues() {
     QFETCH(QString, duration);

@@ -1,10 +1,11 @@
 #include "shell_fake.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include "ui/shell/shell_controller.h"
 #include "ui/shell/shell_services.h"
@@ -122,12 +123,14 @@ QVariantList ShellFake::emptyTraffic() const {
   QVariantList out;
   const QDate today = QDate::currentDate();
   for (int i = 0; i < 8; ++i)
-    out << QVariantMap{{"report_date", today.addDays(-i).toString(Qt::ISODate)}, {"down_link", 0}, {"up_link", 0}};
+    out << QVariantMap{
+        {"report_date", today.addDays(-i).toString(Qt::ISODate)}, {"down_link", 0}, {"up_link", 0}};
   return out;
 }
 
 QString ShellFake::screenshotDir() const {
-  const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots");
+  const QString dir =
+      qEnvironmentVariable("BREVANE_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/screenshots");
   QDir().mkpath(dir);
   return dir;
 }

@@ -2,8 +2,8 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "ui/wiring.h"
 #include "shell_fake.h"
+#include "ui/wiring.h"
 
 // The shell's screen tests: the application's QML module, and the fake stores and operations as ShellFake.
 class Setup : public QObject {

@@ -10,14 +10,22 @@ class TstFormatters : public QObject {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("speed");
     QTest::addColumn<QString>("unit");
-    QTest::newRow("zero is kilobytes") << qint64(0) << "0.0" << "KB";
-    QTest::newRow("below one kilobyte") << qint64(51) << "0.0" << "KB";
-    QTest::newRow("rounds half up") << qint64(1587) << "1.5" << "KB";
-    QTest::newRow("one byte below a mebibyte") << qint64(1048575) << "1024.0" << "KB";
-    QTest::newRow("one mebibyte") << qint64(1048576) << "1.0" << "MB";
-    QTest::newRow("one byte below a gibibyte") << qint64(1073741823) << "1024.0" << "MB";
-    QTest::newRow("one gibibyte") << qint64(1073741824) << "1.0" << "GB";
-    QTest::newRow("beyond 32 bits") << qint64(5) * 1073741824 + 536870912 << "5.5" << "GB";
+    QTest::newRow("zero is kilobytes") << qint64(0) << "0.0"
+                                       << "KB";
+    QTest::newRow("below one kilobyte") << qint64(51) << "0.0"
+                                        << "KB";
+    QTest::newRow("rounds half up") << qint64(1587) << "1.5"
+                                    << "KB";
+    QTest::newRow("one byte below a mebibyte") << qint64(1048575) << "1024.0"
+                                               << "KB";
+    QTest::newRow("one mebibyte") << qint64(1048576) << "1.0"
+                                  << "MB";
+    QTest::newRow("one byte below a gibibyte") << qint64(1073741823) << "1024.0"
+                                               << "MB";
+    QTest::newRow("one gibibyte") << qint64(1073741824) << "1.0"
+                                  << "GB";
+    QTest::newRow("beyond 32 bits") << qint64(5) * 1073741824 + 536870912 << "5.5"
+                                    << "GB";
   }
   void formatBytes() {
     QFETCH(qint64, bytes);
@@ -33,12 +41,22 @@ class TstFormatters : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("full");
-    QTest::newRow("date") << "2024-03-05" << "03/05" << "2024/03/05";
-    QTest::newRow("date and time") << "2024-12-31 23:59:59" << "12/31" << "2024/12/31";
-    QTest::newRow("ISO date-time") << "2024-03-05T08:00:00Z" << "03/05" << "2024/03/05";
+    QTest::newRow("date") << "2024-03-05"
+                          << "03/05"
+                          << "2024/03/05";
+    QTest::newRow("date and time") << "2024-12-31 23:59:59"
+                                   << "12/31"
+                                   << "2024/12/31";
+    QTest::newRow("ISO date-time") << "2024-03-05T08:00:00Z"
+                                   << "03/05"
+                                   << "2024/03/05";
     // The chart and table stay drawable when the service sends something else.
-    QTest::newRow("unreadable") << "yesterday" << "" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("unreadable") << "yesterday"
+                                << ""
+                                << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
   }
   void dates() {
     QFETCH(QString, text);
@@ -114,7 +132,8 @@ class TstFormatters : public QObject {
     // Below a gibibyte the chart counts in MB (307.2).
     QCOMPARE(m.unit(), QStringLiteral("MB"));
     QCOMPARE(m.axisMax(), 400.0);
-    m.setRecords({QVariantMap{{"report_date", "2024-03-05"}, {"down_link", qint64(1) << 30}, {"up_link", 0}}});
+    m.setRecords(
+        {QVariantMap{{"report_date", "2024-03-05"}, {"down_link", qint64(1) << 30}, {"up_link", 0}}});
     QCOMPARE(m.axisMax(), 1.0);
     QStringList ticks;
     for (const QVariant &t : m.ticks()) ticks << t.toMap().value("label").toString();

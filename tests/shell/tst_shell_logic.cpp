@@ -1,11 +1,12 @@
-#include <QtTest>
 #include <qcoro/qcorotimer.h>
+
+#include <QtTest>
 
 #include "fake_tray.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
-#include "ui/shell/announcement_poll.h"
 #include "ui/home/home_controller.h"
+#include "ui/shell/announcement_poll.h"
 #include "ui/shell/shell_controller.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/shell_state.h"

@@ -7,8 +7,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include "store/speed_table.h"
 #include "platform/test_connection.h"
+#include "store/speed_table.h"
 
 Q_DECLARE_METATYPE(SpeedTable)
 

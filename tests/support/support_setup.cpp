@@ -1,3 +1,5 @@
+#include <qcoro/qcorotimer.h>
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -9,17 +11,16 @@
 #include <QTimer>
 #include <QtQuickTest>
 #include <memory>
-#include <qcoro/qcorotimer.h>
 
 #include "api/api_state.h"
 #include "api/basic/version_api.h"
 #include "api/feedback/feedback_api.h"
 #include "api/user/login_api.h"
 #include "local_service.h"
-#include "stand_in_server.h"
 #include "platform/image_picker.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "stand_in_server.h"
 #include "store/app_version_data.h"
 #include "store/user_info_provider.h"
 #include "ui/bindings/store_bindings.h"
@@ -125,7 +126,8 @@ class TestSupport : public QObject {
   }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
     if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
+                                             QStringLiteral(".png"));
   }
   // The colour drawn at (x, y) of the window, as "#rrggbb".
   Q_INVOKABLE QString pixel(QQuickItem *item, int x, int y) const {
@@ -171,17 +173,18 @@ class Setup : public QObject {
       co_await QCoro::sleepFor(pause);
       support->record(QStringLiteral("stop"));
     });
-    SubmitFeedbackController::setUploader([support](QByteArray bytes, QString name) -> QCoro::Task<Model<UploadUrls>> {
-      const int index = support->m_uploadsStarted++;
-      const int delay = index < support->m_uploadDelays.size() ? support->m_uploadDelays.at(index) : 0;
-      if (delay > 0) {
-        const std::chrono::milliseconds pause(delay);
-        co_await QCoro::sleepFor(pause);
-      }
-      const Model<UploadUrls> answer = co_await FeedbackApi::uploadFile(bytes, name);
-      support->record(QStringLiteral("uploaded ") + name);
-      co_return answer;
-    });
+    SubmitFeedbackController::setUploader(
+        [support](QByteArray bytes, QString name) -> QCoro::Task<Model<UploadUrls>> {
+          const int index = support->m_uploadsStarted++;
+          const int delay = index < support->m_uploadDelays.size() ? support->m_uploadDelays.at(index) : 0;
+          if (delay > 0) {
+            const std::chrono::milliseconds pause(delay);
+            co_await QCoro::sleepFor(pause);
+          }
+          const Model<UploadUrls> answer = co_await FeedbackApi::uploadFile(bytes, name);
+          support->record(QStringLiteral("uploaded ") + name);
+          co_return answer;
+        });
     LogUploadController::setLogReader([] { return QStringLiteral("engine started\nengine stopped\n"); });
   }
   void qmlEngineAvailable(QQmlEngine *engine) {

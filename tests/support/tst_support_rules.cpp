@@ -16,17 +16,30 @@ class TstSupportRules : public QObject {
     QTest::addColumn<QString>("zh");
     QTest::addColumn<QString>("en");
     const QDateTime now(QDate(2026, 3, 20), QTime(12, 0, 0));
-    const auto at = [&](qint64 secsAgo) { return now.addSecs(-secsAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
-    QTest::newRow("90 s") << at(90) << "1分钟前" << "1minutes ago";
-    QTest::newRow("30 s") << at(30) << "刚刚" << "just now";
-    QTest::newRow("30 h is one whole day") << at(30 * 3600) << "昨天" << "yesterday";
-    QTest::newRow("5 h") << at(5 * 3600) << "5小时前" << "5hours ago";
-    QTest::newRow("3 days") << at(3 * 86400) << "3天前" << "3days ago";
-    QTest::newRow("8 days") << at(8 * 86400) << "2026-03-12" << "2026-03-12";
-    QTest::newRow("future") << at(-3600) << "刚刚" << "just now";
+    const auto at = [&](qint64 secsAgo) {
+      return now.addSecs(-secsAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    QTest::newRow("90 s") << at(90) << "1分钟前"
+                          << "1minutes ago";
+    QTest::newRow("30 s") << at(30) << "刚刚"
+                          << "just now";
+    QTest::newRow("30 h is one whole day") << at(30 * 3600) << "昨天"
+                                           << "yesterday";
+    QTest::newRow("5 h") << at(5 * 3600) << "5小时前"
+                         << "5hours ago";
+    QTest::newRow("3 days") << at(3 * 86400) << "3天前"
+                            << "3days ago";
+    QTest::newRow("8 days") << at(8 * 86400) << "2026-03-12"
+                            << "2026-03-12";
+    QTest::newRow("future") << at(-3600) << "刚刚"
+                            << "just now";
     // A time the service did not write as a time shows no time rather than a wrong one.
-    QTest::newRow("unreadable") << "yesterday-ish" << "" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("unreadable") << "yesterday-ish"
+                                << ""
+                                << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
   }
   void chatTime() {
     QFETCH(QString, time);

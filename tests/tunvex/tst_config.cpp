@@ -1,16 +1,18 @@
+#include <deployment.h>
+
 #include <QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
-#include <deployment.h>
 
 #include "tunvex/config.h"
 #include "tunvex/engine_error.h"
 
 namespace {
-const QString kOutbound =
-    QStringLiteral(R"({"type":"socks","tag":"out_proxy","server":"127.0.0.1","server_port":1080,"version":"5"})");
-const QStringList kEndpoints{QStringLiteral("https://api.brevane.example"), QStringLiteral("http://127.0.0.1:18080"),
+const QString kOutbound = QStringLiteral(
+    R"({"type":"socks","tag":"out_proxy","server":"127.0.0.1","server_port":1080,"version":"5"})");
+const QStringList kEndpoints{QStringLiteral("https://api.brevane.example"),
+                             QStringLiteral("http://127.0.0.1:18080"),
                              QStringLiteral("api2.brevane.example:9091"), QStringLiteral("10.0.0.7")};
 const QString kLogPath = QStringLiteral("/home/user/.cache/Brevane/brevaneVPN/app.log");
 
@@ -22,7 +24,8 @@ QString readAll(const QString &path) {
 
 // Golden files hold the values that differ per build or per run as placeholders.
 QString golden(const QString &mode, const QString &name) {
-  QString text = readAll(qEnvironmentVariable("BREVANE_GOLDEN_DIR") + QLatin1Char('/') + mode + QLatin1Char('/') + name);
+  QString text =
+      readAll(qEnvironmentVariable("BREVANE_GOLDEN_DIR") + QLatin1Char('/') + mode + QLatin1Char('/') + name);
   text.replace(QStringLiteral("@LOG@"), kLogPath);
   text.replace(QStringLiteral("@CONTROL@"), Config::controlAddress());
   text.replace(QStringLiteral("@SECRET@"), Config::secret());
@@ -65,11 +68,14 @@ class TstConfig : public QObject {
   void goldenFiles() {
     QFETCH(QString, mode);
     QFETCH(QString, country);
-    const QString dir = Config::createAndWrite(kLogPath, kOutbound, country, QStringLiteral("http://127.0.0.1:18080/ruleset"), kEndpoints);
-    const QStringList expectedOrder{QStringLiteral("log.json"), QStringLiteral("inbounds.json"), QStringLiteral("dns.json"),
-                                    QStringLiteral("outbounds.json"), QStringLiteral("experimental.json"), QStringLiteral("route.json")};
+    const QString dir = Config::createAndWrite(kLogPath, kOutbound, country,
+                                               QStringLiteral("http://127.0.0.1:18080/ruleset"), kEndpoints);
+    const QStringList expectedOrder{QStringLiteral("log.json"),          QStringLiteral("inbounds.json"),
+                                    QStringLiteral("dns.json"),          QStringLiteral("outbounds.json"),
+                                    QStringLiteral("experimental.json"), QStringLiteral("route.json")};
     QStringList order;
-    for (const auto &file : Config::files(kLogPath, kOutbound, country, QStringLiteral("http://127.0.0.1:18080/ruleset"), kEndpoints))
+    for (const auto &file : Config::files(kLogPath, kOutbound, country,
+                                          QStringLiteral("http://127.0.0.1:18080/ruleset"), kEndpoints))
       order << file.first;
     QCOMPARE(order, expectedOrder);
     QStringList sorted = expectedOrder;
@@ -90,22 +96,34 @@ class TstConfig : public QObject {
   void endpointRules_data() {
     QTest::addColumn<QStringList>("endpoints");
     QTest::addColumn<QStringList>("rules");
-    QTest::newRow("domain with port, no scheme") << QStringList{QStringLiteral("api.brevane.example:9091")}
-        << QStringList{QStringLiteral(R"({"domain": ["api.brevane.example"], "port": [9091], "outbound": "out_direct"})")};
-    QTest::newRow("IPv4 without scheme or port") << QStringList{QStringLiteral("10.0.0.7")}
-        << QStringList{QStringLiteral(R"({"ip_cidr": ["10.0.0.7/32"], "port": [80], "outbound": "out_direct"})")};
-    QTest::newRow("https without port") << QStringList{QStringLiteral("https://api.brevane.example")}
-        << QStringList{QStringLiteral(R"({"domain": ["api.brevane.example"], "port": [443], "outbound": "out_direct"})")};
-    QTest::newRow("http with IP and port") << QStringList{QStringLiteral("http://127.0.0.1:18080")}
-        << QStringList{QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "port": [18080], "outbound": "out_direct"})")};
-    QTest::newRow("IPv6 host is one address") << QStringList{QStringLiteral("https://[2001:db8::5]:8443")}
-        << QStringList{QStringLiteral(R"({"ip_cidr": ["2001:db8::5/128"], "port": [8443], "outbound": "out_direct"})")};
+    QTest::newRow("domain with port, no scheme")
+        << QStringList{QStringLiteral("api.brevane.example:9091")}
+        << QStringList{QStringLiteral(
+               R"({"domain": ["api.brevane.example"], "port": [9091], "outbound": "out_direct"})")};
+    QTest::newRow("IPv4 without scheme or port")
+        << QStringList{QStringLiteral("10.0.0.7")}
+        << QStringList{
+               QStringLiteral(R"({"ip_cidr": ["10.0.0.7/32"], "port": [80], "outbound": "out_direct"})")};
+    QTest::newRow("https without port")
+        << QStringList{QStringLiteral("https://api.brevane.example")}
+        << QStringList{QStringLiteral(
+               R"({"domain": ["api.brevane.example"], "port": [443], "outbound": "out_direct"})")};
+    QTest::newRow("http with IP and port")
+        << QStringList{QStringLiteral("http://127.0.0.1:18080")}
+        << QStringList{
+               QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "port": [18080], "outbound": "out_direct"})")};
+    QTest::newRow("IPv6 host is one address")
+        << QStringList{QStringLiteral("https://[2001:db8::5]:8443")}
+        << QStringList{QStringLiteral(
+               R"({"ip_cidr": ["2001:db8::5/128"], "port": [8443], "outbound": "out_direct"})")};
     QTest::newRow("unparsable entries skipped, order and duplicates kept")
-        << QStringList{QStringLiteral("http://a.example"), QStringLiteral("http://bad host"), QStringLiteral("http://"),
-                       QStringLiteral("https://b.example:1"), QStringLiteral("http://a.example")}
-        << QStringList{QStringLiteral(R"({"domain": ["a.example"], "port": [80], "outbound": "out_direct"})"),
-                       QStringLiteral(R"({"domain": ["b.example"], "port": [1], "outbound": "out_direct"})"),
-                       QStringLiteral(R"({"domain": ["a.example"], "port": [80], "outbound": "out_direct"})")};
+        << QStringList{QStringLiteral("http://a.example"), QStringLiteral("http://bad host"),
+                       QStringLiteral("http://"), QStringLiteral("https://b.example:1"),
+                       QStringLiteral("http://a.example")}
+        << QStringList{
+               QStringLiteral(R"({"domain": ["a.example"], "port": [80], "outbound": "out_direct"})"),
+               QStringLiteral(R"({"domain": ["b.example"], "port": [1], "outbound": "out_direct"})"),
+               QStringLiteral(R"({"domain": ["a.example"], "port": [80], "outbound": "out_direct"})")};
   }
 
   void endpointRules() {
@@ -126,10 +144,12 @@ class TstConfig : public QObject {
   void unparsableEndpointsOnly() {
     QFETCH(QString, country);
     QFETCH(int, ruleCount);
-    const QString dir = Config::createAndWrite(kLogPath, kOutbound, country, QStringLiteral("http://p"), {QStringLiteral("http://bad host")});
+    const QString dir = Config::createAndWrite(kLogPath, kOutbound, country, QStringLiteral("http://p"),
+                                               {QStringLiteral("http://bad host")});
     const QJsonArray rules = routeRules(dir);
     QCOMPARE(rules.size(), ruleCount);
-    if (ruleCount > 0) QCOMPARE(rules.at(0).toObject().value(QStringLiteral("action")).toString(), QStringLiteral("resolve"));
+    if (ruleCount > 0)
+      QCOMPARE(rules.at(0).toObject().value(QStringLiteral("action")).toString(), QStringLiteral("resolve"));
     QDir(dir).removeRecursively();
   }
 
@@ -138,9 +158,11 @@ class TstConfig : public QObject {
     const QString second = Config::createAndWrite(kLogPath, kOutbound, QString(), QString(), kEndpoints);
     QVERIFY(first != second);
     QVERIFY(QFileInfo(first).absolutePath() == QDir::tempPath());
-    QCOMPARE(readAll(first + QStringLiteral("/experimental.json")), readAll(second + QStringLiteral("/experimental.json")));
+    QCOMPARE(readAll(first + QStringLiteral("/experimental.json")),
+             readAll(second + QStringLiteral("/experimental.json")));
     // Only the user may read the secret.
-    QCOMPARE(QFileInfo(first).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(first).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFileDevice::Permissions());
     QDir(first).removeRecursively();
     QDir(second).removeRecursively();
   }

@@ -15,7 +15,9 @@
 class TstEngineControl : public QObject {
   Q_OBJECT
 
-  QStringList configDirs() const { return QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+  QStringList configDirs() const {
+    return QDir(QDir::tempPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  }
 
   bool waitStarted() {
     return QTest::qWaitFor([] { return waitTask(Sbox::serviceStarted()); }, 15000);
@@ -47,7 +49,8 @@ class TstEngineControl : public QObject {
 
     const QStringList before = configDirs();
     QElapsedTimer sinceLaunch;
-    waitTask(Sbox::startService(node.outbound(), true, QStringLiteral("JP"), server.url(QStringLiteral("/ruleset"))));
+    waitTask(Sbox::startService(node.outbound(), true, QStringLiteral("JP"),
+                                server.url(QStringLiteral("/ruleset"))));
     sinceLaunch.start();
     QStringList created = configDirs();
     for (const QString &d : before) created.removeAll(d);
@@ -63,7 +66,8 @@ class TstEngineControl : public QObject {
     const quint16 inbound = fixture::inboundPort(logPath);
     QVERIFY(inbound != 0);
     const fixture::FetchResult result =
-        fixture::fetch(fixture::Via::HttpAbsolute, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/2000000"));
+        fixture::fetch(fixture::Via::HttpAbsolute, inbound, QStringLiteral("127.0.0.1"), server.port(),
+                       QStringLiteral("/bytes/2000000"));
     QVERIFY(result.ok);
     QCOMPARE(result.body.size(), 2000000);
     const SboxLink link = waitTask(Sbox::links());
@@ -72,11 +76,14 @@ class TstEngineControl : public QObject {
 
     // The node is the way out: without it the same request fails.
     node.stop();
-    QVERIFY(!fixture::fetch(fixture::Via::HttpAbsolute, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/10")).ok);
+    QVERIFY(!fixture::fetch(fixture::Via::HttpAbsolute, inbound, QStringLiteral("127.0.0.1"), server.port(),
+                            QStringLiteral("/bytes/10"))
+                 .ok);
 
     QVERIFY(QDir(configDir).exists());
     waitTask(Sbox::stopService());
-    QVERIFY(QTest::qWaitFor([&] { return Sbox::getConnectLog().contains(QStringLiteral("engine stopped")); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return Sbox::getConnectLog().contains(QStringLiteral("engine stopped")); },
+                            5000));
     QTcpSocket probe;
     probe.setProxy(QNetworkProxy::NoProxy);
     probe.connectToHost(QHostAddress::LocalHost, inbound);
@@ -126,19 +133,25 @@ class TstEngineControl : public QObject {
     server.texts.insert(QStringLiteral("/ruleset/geoip-jp.srs"), "127.0.0.0/8\n");
     fixture::SocksNode node;
     QVERIFY(node.started());
-    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("JP"), server.url(QStringLiteral("/ruleset"))));
+    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("JP"),
+                                server.url(QStringLiteral("/ruleset"))));
     QVERIFY(waitStarted());
     QVERIFY(server.paths.contains(QStringLiteral("/ruleset/geoip-jp.srs")));
-    const quint16 inbound = fixture::inboundPort(QDir(Sbox::getWorkingDir()).filePath(QStringLiteral("app.log")));
+    const quint16 inbound =
+        fixture::inboundPort(QDir(Sbox::getWorkingDir()).filePath(QStringLiteral("app.log")));
     node.stop();  // loopback is in the country's set: it must not need the node
-    QVERIFY(fixture::fetch(fixture::Via::Socks5, inbound, QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("/bytes/1000")).ok);
+    QVERIFY(fixture::fetch(fixture::Via::Socks5, inbound, QStringLiteral("127.0.0.1"), server.port(),
+                           QStringLiteral("/bytes/1000"))
+                .ok);
 
     // A start right after a stop kills and clears again before launching, and comes up on the same port.
     waitTask(Sbox::stopService());
-    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("jp"), server.url(QStringLiteral("/ruleset"))));
+    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("jp"),
+                                server.url(QStringLiteral("/ruleset"))));
     QVERIFY(waitStarted());
     // A second start while one runs replaces it.
-    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("jp"), server.url(QStringLiteral("/ruleset"))));
+    waitTask(Sbox::startService(node.outbound(), false, QStringLiteral("jp"),
+                                server.url(QStringLiteral("/ruleset"))));
     QVERIFY(waitStarted());
     waitTask(Sbox::stopService());
     QCOMPARE(waitTask(Sbox::serviceStarted()), false);
@@ -151,7 +164,8 @@ class TstEngineControl : public QObject {
     QVERIFY(waitStarted());
     QVERIFY(Proc::killAllEmbeddedService());
     QVERIFY(QTest::qWaitFor([] { return !waitTask(Sbox::serviceStarted()); }, 5000));
-    QVERIFY(QTest::qWaitFor([&] { return Sbox::getConnectLog().endsWith(QStringLiteral("engine stopped\n")); }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return Sbox::getConnectLog().endsWith(QStringLiteral("engine stopped\n")); }, 5000));
   }
 
   void locatorFailureEndsStart() {

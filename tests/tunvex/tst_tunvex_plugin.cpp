@@ -2,8 +2,8 @@
 #include <QtTest>
 
 #include "platform/method_channel.h"
-#include "wait_task.h"
 #include "tunvex_plugin.h"
+#include "wait_task.h"
 
 namespace {
 void makeExecutable(const QString &path) {
@@ -15,7 +15,9 @@ void makeExecutable(const QString &path) {
   QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser));
 }
 
-QVariant callEsp() { return waitTask(MethodChannel::invoke(QStringLiteral("tunvex"), QStringLiteral("esp"))); }
+QVariant callEsp() {
+  return waitTask(MethodChannel::invoke(QStringLiteral("tunvex"), QStringLiteral("esp")));
+}
 }  // namespace
 
 class TstTunvexPlugin : public QObject {
@@ -26,12 +28,14 @@ class TstTunvexPlugin : public QObject {
   void esp_data() {
     QTest::addColumn<QStringList>("engines");  // relative to the fixture root, "bin" is the program's folder
     QTest::addColumn<QString>("expected");     // relative to the fixture root, or a bare name
-    QTest::newRow("installed under libexec") << QStringList{QStringLiteral("libexec/brevanevpn/embedded_service")}
-                                             << QStringLiteral("libexec/brevanevpn/embedded_service");
-    QTest::newRow("next to the program in a build tree") << QStringList{QStringLiteral("bin/embedded_service")}
-                                                         << QStringLiteral("bin/embedded_service");
+    QTest::newRow("installed under libexec")
+        << QStringList{QStringLiteral("libexec/brevanevpn/embedded_service")}
+        << QStringLiteral("libexec/brevanevpn/embedded_service");
+    QTest::newRow("next to the program in a build tree")
+        << QStringList{QStringLiteral("bin/embedded_service")} << QStringLiteral("bin/embedded_service");
     QTest::newRow("installed wins over a stray copy")
-        << QStringList{QStringLiteral("bin/embedded_service"), QStringLiteral("libexec/brevanevpn/embedded_service")}
+        << QStringList{QStringLiteral("bin/embedded_service"),
+                       QStringLiteral("libexec/brevanevpn/embedded_service")}
         << QStringLiteral("libexec/brevanevpn/embedded_service");
     QTest::newRow("missing: the bare name") << QStringList{} << QString();
   }
@@ -57,7 +61,9 @@ class TstTunvexPlugin : public QObject {
     // The test programs run from a subfolder; the engine lies in the build root, where the client program is.
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
     const QString answer = callEsp().toString();
-    QCOMPARE(answer, QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).absoluteFilePath(QStringLiteral("embedded_service")));
+    QCOMPARE(
+        answer,
+        QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).absoluteFilePath(QStringLiteral("embedded_service")));
   }
 
   void otherMethodNotImplemented() {
@@ -81,11 +87,13 @@ class TstTunvexPlugin : public QObject {
   }
 
   void channelsAreSeparate() {
-    MethodChannel::setMethodCallHandler(QStringLiteral("echo"), [](const QString &method, const QVariant &args) -> QCoro::Task<QVariant> {
-      co_return QVariant(method + QLatin1Char(':') + args.toString());
-    });
+    MethodChannel::setMethodCallHandler(
+        QStringLiteral("echo"), [](const QString &method, const QVariant &args) -> QCoro::Task<QVariant> {
+          co_return QVariant(method + QLatin1Char(':') + args.toString());
+        });
     TunvexPlugin::registerWith(QStringLiteral("/nonexistent"));
-    QCOMPARE(waitTask(MethodChannel::invoke(QStringLiteral("echo"), QStringLiteral("m"), QStringLiteral("a"))).toString(),
+    QCOMPARE(waitTask(MethodChannel::invoke(QStringLiteral("echo"), QStringLiteral("m"), QStringLiteral("a")))
+                 .toString(),
              QStringLiteral("m:a"));
     QCOMPARE(callEsp().toString(), QStringLiteral("embedded_service"));
     MethodChannel::removeMethodCallHandler(QStringLiteral("echo"));

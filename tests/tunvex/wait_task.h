@@ -11,7 +11,8 @@
 // (QCoro::waitFor of this QCoro version loses the exception and never returns).
 namespace test_detail {
 template <typename T>
-QCoro::Task<> runTask(QCoro::Task<T> task, std::optional<T> *result, std::exception_ptr *error, bool *done, QEventLoop *loop) {
+QCoro::Task<> runTask(QCoro::Task<T> task, std::optional<T> *result, std::exception_ptr *error, bool *done,
+                      QEventLoop *loop) {
   try {
     *result = co_await task;
   } catch (...) {
@@ -21,7 +22,8 @@ QCoro::Task<> runTask(QCoro::Task<T> task, std::optional<T> *result, std::except
   loop->quit();
 }
 
-inline QCoro::Task<> runVoidTask(QCoro::Task<void> task, std::exception_ptr *error, bool *done, QEventLoop *loop) {
+inline QCoro::Task<> runVoidTask(QCoro::Task<void> task, std::exception_ptr *error, bool *done,
+                                 QEventLoop *loop) {
   try {
     co_await task;
   } catch (...) {

@@ -14,10 +14,14 @@ class TstLocaleProvider : public QObject {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<bool>("chinese");
-    QTest::newRow("fr_FR has no en: Chinese") << "fr_FR" << "zh" << true;
-    QTest::newRow("en_GB") << "en_GB" << "en-US" << false;
-    QTest::newRow("zh_CN") << "zh_CN" << "zh" << true;
-    QTest::newRow("en_US") << "en_US" << "en-US" << false;
+    QTest::newRow("fr_FR has no en: Chinese") << "fr_FR"
+                                              << "zh" << true;
+    QTest::newRow("en_GB") << "en_GB"
+                           << "en-US" << false;
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "zh" << true;
+    QTest::newRow("en_US") << "en_US"
+                           << "en-US" << false;
   }
 
   void firstStart() {
@@ -40,9 +44,12 @@ class TstLocaleProvider : public QObject {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("system");
     QTest::addColumn<bool>("chinese");
-    QTest::newRow("zh on an English system") << "zh" << "en_US" << true;
-    QTest::newRow("en-US on a Chinese system") << "en-US" << "zh_CN" << false;
-    QTest::newRow("unknown code") << "de" << "zh_CN" << false;
+    QTest::newRow("zh on an English system") << "zh"
+                                             << "en_US" << true;
+    QTest::newRow("en-US on a Chinese system") << "en-US"
+                                               << "zh_CN" << false;
+    QTest::newRow("unknown code") << "de"
+                                  << "zh_CN" << false;
   }
 
   void storedChoiceWins() {

@@ -22,8 +22,9 @@ class TstRouter : public QObject {
  private slots:
   void routeTable() {
     Router router(nullptr);
-    const QStringList expected{"/api_detect", "/app_loader", "/api_error_render", "/home", "/mode", "/share",
-                               "/help", "/help_submit", "/message", "/order", "/device"};
+    const QStringList expected{"/api_detect", "/app_loader", "/api_error_render", "/home",    "/mode",
+                               "/share",      "/help",       "/help_submit",      "/message", "/order",
+                               "/device"};
     QStringList got;
     for (const QVariant &r : router.routes()) got.append(r.toMap().value("path").toString());
     QCOMPARE(got, expected);

@@ -44,9 +44,11 @@ QStringList colourProblems(const QString &source, const QJsonObject &theme) {
   static const QRegularExpression singleName(QStringLiteral("^\\s*\"(\\w+)\"\\s*$"));
   static const QRegularExpression alphaCall(QStringLiteral("Theme\\.withAlpha\\(([^()]*)\\)"));
   static const QRegularExpression nameAndNumber(QStringLiteral("^\\s*\"(\\w+)\"\\s*,\\s*[\\d.]+\\s*$"));
-  static const QRegularExpression themeProperty(QStringLiteral("Theme\\.colors(?:\\.(\\w+)|\\[\\s*[\"'](\\w+)[\"']\\s*\\])"));
+  static const QRegularExpression themeProperty(
+      QStringLiteral("Theme\\.colors(?:\\.(\\w+)|\\[\\s*[\"'](\\w+)[\"']\\s*\\])"));
   static const QRegularExpression stringLiteral(QStringLiteral("\"([^\"\\\\]*)\"|'([^'\\\\]*)'"));
-  static const QRegularExpression colourConstructor(QStringLiteral("Qt\\.(rgba|rgb|hsla|hsl|hsva|hsv)\\(([^()]*(?:\\([^()]*\\)[^()]*)*)\\)"));
+  static const QRegularExpression colourConstructor(
+      QStringLiteral("Qt\\.(rgba|rgb|hsla|hsl|hsva|hsv)\\(([^()]*(?:\\([^()]*\\)[^()]*)*)\\)"));
 
   QStringList out;
   const QStringList lines = source.split(QLatin1Char('\n'));
@@ -54,7 +56,8 @@ QStringList colourProblems(const QString &source, const QJsonObject &theme) {
     QString line = lines[i];
     const QString at = QStringLiteral("%1: ").arg(i + 1);
     const auto checkName = [&](const QString &name, const QString &what) {
-      if (!theme.contains(name)) out << at + QStringLiteral("%1 names \"%2\", which the theme lacks").arg(what, name);
+      if (!theme.contains(name))
+        out << at + QStringLiteral("%1 names \"%2\", which the theme lacks").arg(what, name);
     };
     // Theme look-ups: one literal name that the theme defines, no fallback at the call site.
     for (auto it = themeCall.globalMatch(line); it.hasNext();) {
@@ -86,7 +89,8 @@ QStringList colourProblems(const QString &source, const QJsonObject &theme) {
     }
     for (auto it = colourConstructor.globalMatch(line); it.hasNext();) {
       const auto m = it.next();
-      if (isConstantExpression(m.captured(2))) out << at + QStringLiteral("constant colour %1").arg(m.captured(0));
+      if (isConstantExpression(m.captured(2)))
+        out << at + QStringLiteral("constant colour %1").arg(m.captured(0));
     }
   }
   return out;
@@ -120,14 +124,16 @@ class TstThemeColours : public QObject {
     QTest::newRow("hex with alpha, single quotes") << R"(border.color: '#1A000000')" << 1;
     QTest::newRow("short hex in a condition") << R"(color: hovered ? "#fff" : Theme.color("card"))" << 1;
     QTest::newRow("named colours") << R"(color: on ? "white" : "Black")" << 2;
-    QTest::newRow("constant rgba") << R"(GradientStop { color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0.5) })" << 1;
+    QTest::newRow("constant rgba") << R"(GradientStop { color: Qt.rgba(0xA4 / 255, 0x7F / 255, 1, 0.5) })"
+                                   << 1;
     QTest::newRow("constant hsla") << R"(color: Qt.hsla(0.5, 1, .5, 1))" << 1;
     QTest::newRow("fallback at the call site") << R"(color: Theme.color("primary", "#7B4DFF"))" << 1;
     QTest::newRow("misspelt name") << R"(color: Theme.color("primray"))" << 1;
     QTest::newRow("name from a variable") << R"(color: Theme.color(key))" << 1;
     QTest::newRow("faded misspelt name") << R"(color: Theme.withAlpha("acent", 0.5))" << 1;
     QTest::newRow("faded literal") << R"(color: Theme.withAlpha("#A47FFF", 0.5))" << 1;
-    QTest::newRow("misspelt property") << R"(color: Theme.colors.primray; border.color: Theme.colors["bordr"])" << 2;
+    QTest::newRow("misspelt property")
+        << R"(color: Theme.colors.primray; border.color: Theme.colors["bordr"])" << 2;
     QTest::newRow("line numbers") << "Item {\n  color: \"red\"\n}" << 1;
   }
   void checker() {
@@ -135,33 +141,37 @@ class TstThemeColours : public QObject {
     QFETCH(int, problems);
     const QStringList found = colourProblems(source, m_theme);
     QVERIFY2(found.size() == problems, qPrintable(found.join(QStringLiteral("; "))));
-    if (source.startsWith(QStringLiteral("Item {\n"))) QVERIFY(found.value(0).startsWith(QStringLiteral("2: ")));
+    if (source.startsWith(QStringLiteral("Item {\n")))
+      QVERIFY(found.value(0).startsWith(QStringLiteral("2: ")));
   }
 
   // Every QML file of the application names its colours from the theme.
   void qmlUsesThemeColoursOnly() {
     QStringList problems;
     int files = 0;
-    QDirIterator it(QDir(sourceDir()).filePath(QStringLiteral("app/qml")), {QStringLiteral("*.qml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QDir(sourceDir()).filePath(QStringLiteral("app/qml")), {QStringLiteral("*.qml")},
+                    QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       QFile file(it.next());
       QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
       ++files;
       const QString rel = QDir(sourceDir()).relativeFilePath(file.fileName());
-      for (const QString &p : colourProblems(QString::fromUtf8(file.readAll()), m_theme)) problems << rel + QLatin1Char(':') + p;
+      for (const QString &p : colourProblems(QString::fromUtf8(file.readAll()), m_theme))
+        problems << rel + QLatin1Char(':') + p;
     }
     QVERIFY2(files > 20, "found no QML sources");
     // One line each: a failure message alone would be cut short.
     for (const QString &p : std::as_const(problems)) qWarning("%s", qPrintable(p));
-    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 colour problems, listed above").arg(problems.size())));
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(QStringLiteral("%1 colour problems, listed above").arg(problems.size())));
   }
 
   // The theme's entries are all colours QML can read.
   void themeValuesAreColours() {
     for (auto it = m_theme.constBegin(); it != m_theme.constEnd(); ++it) {
       const QString value = it.value().toString();
-      QVERIFY2(value.startsWith(QLatin1Char('#')) && QColor::isValidColorName(value), qPrintable(it.key() + ": " + value));
+      QVERIFY2(value.startsWith(QLatin1Char('#')) && QColor::isValidColorName(value),
+               qPrintable(it.key() + ": " + value));
     }
   }
 

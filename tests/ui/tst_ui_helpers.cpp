@@ -6,13 +6,13 @@
 #include "deployment.h"
 #include "platform/preferences.h"
 #include "store/locale_provider.h"
+#include "ui/components/ui_helpers.h"
+#include "ui/components/url_launcher.h"
 #include "ui/pc_modals.h"
 #include "ui/router.h"
 #include "ui/setting/setting_modal_controller.h"
 #include "ui/startup/startup_flow.h"
 #include "ui/theme.h"
-#include "ui/components/ui_helpers.h"
-#include "ui/components/url_launcher.h"
 #include "utils/ui_port.h"
 
 class TstUiHelpers : public QObject {
@@ -39,11 +39,21 @@ class TstUiHelpers : public QObject {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("zh");
     QTest::addColumn<QString>("en");
-    QTest::newRow("week") << "week" << "周卡" << "Weekly";
-    QTest::newRow("month") << "month" << "月卡" << "Monthly";
-    QTest::newRow("quarter") << "quarter" << "季卡" << "Quarterly";
-    QTest::newRow("year") << "year" << "年卡" << "Annually";
-    QTest::newRow("other") << "day" << "" << "";
+    QTest::newRow("week") << "week"
+                          << "周卡"
+                          << "Weekly";
+    QTest::newRow("month") << "month"
+                           << "月卡"
+                           << "Monthly";
+    QTest::newRow("quarter") << "quarter"
+                             << "季卡"
+                             << "Quarterly";
+    QTest::newRow("year") << "year"
+                          << "年卡"
+                          << "Annually";
+    QTest::newRow("other") << "day"
+                           << ""
+                           << "";
   }
   void textCycle() {
     QFETCH(QString, key);
@@ -58,9 +68,15 @@ class TstUiHelpers : public QObject {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("success");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("default, Chinese") << "zh" << "" << "复制成功";
-    QTest::newRow("default, English") << "en-US" << "" << "Copied";
-    QTest::newRow("given text") << "zh" << "邀请码已复制" << "邀请码已复制";
+    QTest::newRow("default, Chinese") << "zh"
+                                      << ""
+                                      << "复制成功";
+    QTest::newRow("default, English") << "en-US"
+                                      << ""
+                                      << "Copied";
+    QTest::newRow("given text") << "zh"
+                                << "邀请码已复制"
+                                << "邀请码已复制";
   }
   void handleCopy() {
     QFETCH(QString, lang);
@@ -78,15 +94,23 @@ class TstUiHelpers : public QObject {
     QTest::addColumn<QVariantMap>("target");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("route");
-    QTest::newRow("id 0 opens nothing") << QVariantMap{{"id", 0}, {"jumpType", "url"}, {"jumpContent", "http://127.0.0.1/x"}}
-                                        << "" << "/home";
-    QTest::newRow("url") << QVariantMap{{"id", 3}, {"jumpType", "url"}, {"jumpContent", "http://127.0.0.1/a?b=1"}}
-                         << "http://127.0.0.1/a?b=1" << "/home";
-    QTest::newRow("app") << QVariantMap{{"id", 4}, {"jumpType", "app"}, {"jumpContent", "mailto:help@localhost"}}
-                         << "mailto:help@localhost" << "/home";
+    QTest::newRow("id 0 opens nothing")
+        << QVariantMap{{"id", 0}, {"jumpType", "url"}, {"jumpContent", "http://127.0.0.1/x"}} << ""
+        << "/home";
+    QTest::newRow("url") << QVariantMap{{"id", 3},
+                                        {"jumpType", "url"},
+                                        {"jumpContent", "http://127.0.0.1/a?b=1"}}
+                         << "http://127.0.0.1/a?b=1"
+                         << "/home";
+    QTest::newRow("app") << QVariantMap{{"id", 4},
+                                        {"jumpType", "app"},
+                                        {"jumpContent", "mailto:help@localhost"}}
+                         << "mailto:help@localhost"
+                         << "/home";
     QTest::newRow("inner") << QVariantMap{{"id", 5}, {"jumpType", "inner"}, {"jumpContent", "/order"}} << ""
                            << "/order";
-    QTest::newRow("other type") << QVariantMap{{"id", 6}, {"jumpType", "video"}, {"jumpContent", "/order"}} << ""
+    QTest::newRow("other type") << QVariantMap{{"id", 6}, {"jumpType", "video"}, {"jumpContent", "/order"}}
+                                << ""
                                 << "/home";
   }
   void openUrl() {
@@ -101,7 +125,8 @@ class TstUiHelpers : public QObject {
 
   void openUrlFailureIsLogged() {
     m_openerSucceeds = false;
-    QVERIFY(!UrlLauncher::instance()->openUrl({{"id", 1}, {"jumpType", "url"}, {"jumpContent", "http://127.0.0.1/"}}));
+    QVERIFY(!UrlLauncher::instance()->openUrl(
+        {{"id", 1}, {"jumpType", "url"}, {"jumpContent", "http://127.0.0.1/"}}));
     QCOMPARE(m_opened.size(), 1);
   }
 
@@ -122,10 +147,12 @@ class TstUiHelpers : public QObject {
     QFont pixels;
     pixels.setPixelSize(15);
     QCOMPARE(Theme::instance()->getFont(pixels).pixelSize(), 15);
-    const QStringList styles{"displayLarge", "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
-                             "headlineSmall", "titleLarge", "titleMedium", "titleSmall", "bodyLarge",
-                             "bodyMedium", "bodySmall", "labelLarge", "labelMedium", "labelSmall"};
-    for (const QString &style : styles) QCOMPARE(Theme::instance()->textStyle(style).family(), "Alibaba PuHuiTi");
+    const QStringList styles{"displayLarge",   "displayMedium", "displaySmall", "headlineLarge",
+                             "headlineMedium", "headlineSmall", "titleLarge",   "titleMedium",
+                             "titleSmall",     "bodyLarge",     "bodyMedium",   "bodySmall",
+                             "labelLarge",     "labelMedium",   "labelSmall"};
+    for (const QString &style : styles)
+      QCOMPARE(Theme::instance()->textStyle(style).family(), "Alibaba PuHuiTi");
     QCOMPARE(Theme::instance()->textStyle("titleLarge").pixelSize(), 22);
     QCOMPARE(Theme::instance()->color("accent"), QStringLiteral("#8555FF"));
   }
@@ -186,7 +213,8 @@ class TstUiHelpers : public QObject {
     QSignalSpy pickers(PcModals::instance(), &PcModals::checkCountryRequested);
     QVERIFY(!controller.pressRegion());
     QCOMPARE(toasts.count(), 1);
-    QCOMPARE(toasts.first().first().toString(), QStringLiteral("Member type does not support custom country!"));
+    QCOMPARE(toasts.first().first().toString(),
+             QStringLiteral("Member type does not support custom country!"));
     QCOMPARE(pickers.count(), 0);
 
     allowed = "Yes";

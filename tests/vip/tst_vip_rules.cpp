@@ -16,14 +16,21 @@ class TstVipRules : public QObject {
     QTest::addColumn<int>("price");
     QTest::addColumn<QString>("cycle");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("week") << 5 << "week" << "21.43";
-    QTest::newRow("month") << 30 << "month" << "30.00";
-    QTest::newRow("quarter") << 24 << "quarter" << "8.00";
-    QTest::newRow("quarter, not whole") << 40 << "quarter" << "13.33";
-    QTest::newRow("year") << 120 << "year" << "10.00";
+    QTest::newRow("week") << 5 << "week"
+                          << "21.43";
+    QTest::newRow("month") << 30 << "month"
+                           << "30.00";
+    QTest::newRow("quarter") << 24 << "quarter"
+                             << "8.00";
+    QTest::newRow("quarter, not whole") << 40 << "quarter"
+                                        << "13.33";
+    QTest::newRow("year") << 120 << "year"
+                          << "10.00";
     // An unknown cycle is shown undivided.
-    QTest::newRow("day") << 3 << "day" << "3.00";
-    QTest::newRow("empty") << 0 << "" << "0.00";
+    QTest::newRow("day") << 3 << "day"
+                         << "3.00";
+    QTest::newRow("empty") << 0 << ""
+                           << "0.00";
   }
   void monthPrice() {
     QFETCH(int, price);
@@ -126,11 +133,16 @@ class TstVipRules : public QObject {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("color");
-    QTest::newRow("0") << 0 << "" << "";
-    QTest::newRow("unpaid") << 1 << "(未支付)" << "danger";
-    QTest::newRow("paid") << 2 << "(已支付)" << "success";
-    QTest::newRow("cancelled") << 3 << "(已取消)" << "textMuted";
-    QTest::newRow("4") << 4 << "" << "";
+    QTest::newRow("0") << 0 << ""
+                       << "";
+    QTest::newRow("unpaid") << 1 << "(未支付)"
+                            << "danger";
+    QTest::newRow("paid") << 2 << "(已支付)"
+                          << "success";
+    QTest::newRow("cancelled") << 3 << "(已取消)"
+                               << "textMuted";
+    QTest::newRow("4") << 4 << ""
+                       << "";
   }
   void orderState() {
     QFETCH(int, state);
@@ -149,8 +161,12 @@ class TstVipRules : public QObject {
 
   void privilegeCellsCarryTheirUnit() {
     MemberPrivilegeType type = MemberPrivilegeType::fromMap(
-        {{"lists", QVariantList{QVariantMap{{"id", 1}, {"item_name", "流量"}, {"normal_user", "1"},
-                                            {"vip_user", "10"}, {"svip_user", "100"}, {"unit", "GB"}},
+        {{"lists", QVariantList{QVariantMap{{"id", 1},
+                                            {"item_name", "流量"},
+                                            {"normal_user", "1"},
+                                            {"vip_user", "10"},
+                                            {"svip_user", "100"},
+                                            {"unit", "GB"}},
                                 QVariantMap{{"id", 2}, {"item_name", "设备"}, {"normal_user", "1"}}}}});
     VipDescriptionController c;
     c.applyPrivileges(type);

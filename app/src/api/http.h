@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -8,7 +10,6 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 #include <type_traits>
 
 #include "api/model.h"
@@ -28,9 +29,9 @@ struct RawAnswer {
 
 template <typename T>
 struct HttpOptions {
-  QueryParams queryParams;                       // get only
-  std::optional<QVariantMap> body;               // post, put, delete: sent as enciphered JSON
-  std::function<void(const T &)> callback200;    // status 200
+  QueryParams queryParams;                     // get only
+  std::optional<QVariantMap> body;             // post, put, delete: sent as enciphered JSON
+  std::function<void(const T &)> callback200;  // status 200
   std::function<void(const T &, const QString &)> callbackOther;  // every other status, with msg
 };
 
@@ -65,7 +66,8 @@ class Http {
 
   // No callbacks; a 401 still removes the token.
   template <typename C, typename T = std::invoke_result_t<C, const QVariantMap &>>
-  static QCoro::Task<Model<T>> del(QString path, C converter, std::optional<QVariantMap> body = std::nullopt) {
+  static QCoro::Task<Model<T>> del(QString path, C converter,
+                                   std::optional<QVariantMap> body = std::nullopt) {
     const QueryParams noQuery;
     const RawAnswer raw = co_await send(QStringLiteral("DELETE"), path, body, noQuery);
     const HttpOptions<T> noCallbacks;
@@ -90,8 +92,8 @@ class Http {
 
   // Runs f and returns its result; anything it throws is swallowed and the result is empty.
   template <typename F>
-  static auto tryRun(F f) -> std::conditional_t<std::is_void_v<decltype(f())>, void,
-                                                 std::optional<std::decay_t<decltype(f())>>> {
+  static auto tryRun(F f)
+      -> std::conditional_t<std::is_void_v<decltype(f())>, void, std::optional<std::decay_t<decltype(f())>>> {
     using R = decltype(f());
     try {
       if constexpr (std::is_void_v<R>) {

@@ -6,7 +6,9 @@
 #include "platform/preferences.h"
 
 namespace {
-QString listText(const QStringList &list) { return QStringLiteral("[") + list.join(QStringLiteral(", ")) + "]"; }
+QString listText(const QStringList &list) {
+  return QStringLiteral("[") + list.join(QStringLiteral(", ")) + "]";
+}
 }  // namespace
 
 QString Envs::platform() { return QString::fromLatin1(deployment::kPlatform); }

@@ -10,8 +10,10 @@ QHash<QString, MethodChannel::Handler> &handlers() {
 }  // namespace
 
 void MethodChannel::setMethodCallHandler(const QString &channel, Handler handler) {
-  if (handler) handlers().insert(channel, std::move(handler));
-  else handlers().remove(channel);
+  if (handler)
+    handlers().insert(channel, std::move(handler));
+  else
+    handlers().remove(channel);
 }
 
 void MethodChannel::removeMethodCallHandler(const QString &channel) { handlers().remove(channel); }
@@ -26,7 +28,8 @@ void MethodChannel::notImplemented(const QString &channel, const QString &method
 QCoro::Task<QVariant> MethodChannel::invoke(QString channel, QString method, QVariant arguments) {
   const auto it = handlers().constFind(channel);
   if (it == handlers().constEnd())
-    throw MethodCallError(QString::fromUtf8("no_handler"), QString::fromUtf8("No handler registered for channel %1").arg(channel));
+    throw MethodCallError(QString::fromUtf8("no_handler"),
+                          QString::fromUtf8("No handler registered for channel %1").arg(channel));
   // A copy: the handler may replace itself while its call runs.
   const Handler handler = it.value();
   co_return co_await handler(method, arguments);

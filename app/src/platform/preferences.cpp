@@ -8,8 +8,8 @@ Preferences &Preferences::instance() {
 Preferences::Preferences() { reload(); }
 
 void Preferences::reload() {
-  m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Brevane"),
-                                           QStringLiteral("brevaneVPN"));
+  m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                           QStringLiteral("Brevane"), QStringLiteral("brevaneVPN"));
 }
 
 QString Preferences::fileName() const { return m_settings->fileName(); }

@@ -1,13 +1,14 @@
 #include "platform/single_instance.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/log.h"
 

@@ -32,7 +32,8 @@ QCoro::Task<int> testTCPConnection(QString host, int port, std::chrono::millisec
   // connection must not cost the whole limit, or every unreachable node would stall a measuring pass.
   socket.connectToHost(host, static_cast<quint16>(port));
   const auto settled = [&socket] {
-    return socket.state() == QAbstractSocket::ConnectedState || socket.state() == QAbstractSocket::UnconnectedState;
+    return socket.state() == QAbstractSocket::ConnectedState ||
+           socket.state() == QAbstractSocket::UnconnectedState;
   };
   while (!settled()) {
     const std::chrono::milliseconds remaining = limit - std::chrono::milliseconds(timer.elapsed());

@@ -23,11 +23,12 @@ class NoTray : public Tray {
 class SystemTray : public Tray {
  public:
   SystemTray() : m_icon(new QSystemTrayIcon()), m_menu(new QMenu()) {
-    QObject::connect(m_icon, &QSystemTrayIcon::activated, m_icon, [this](QSystemTrayIcon::ActivationReason r) {
-      if (!m_handler) return;
-      if (r == QSystemTrayIcon::Trigger) m_handler(Qt::LeftButton);
-      if (r == QSystemTrayIcon::Context) m_handler(Qt::RightButton);
-    });
+    QObject::connect(m_icon, &QSystemTrayIcon::activated, m_icon,
+                     [this](QSystemTrayIcon::ActivationReason r) {
+                       if (!m_handler) return;
+                       if (r == QSystemTrayIcon::Trigger) m_handler(Qt::LeftButton);
+                       if (r == QSystemTrayIcon::Context) m_handler(Qt::RightButton);
+                     });
   }
   ~SystemTray() override {
     delete m_icon;

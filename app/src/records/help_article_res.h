@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "records/record.h"
 #include "records/help_article_res_list.h"
+#include "records/record.h"
 
 // Answer of "/api/article": articles in the service's order.
 struct HelpArticleRes {

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "records/record.h"
 #include "records/member_privilege_type_lists.h"
+#include "records/record.h"
 
 // The privilege comparison rows, in the service's order.
 struct MemberPrivilegeType {

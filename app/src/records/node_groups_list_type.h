@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "records/record.h"
 #include "records/node_groups_list_type_list.h"
+#include "records/record.h"
 
 // The node group tabs; the service spells the key with a capital "List".
 struct NodeGroupsListType {

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "records/record.h"
 #include "records/node_list_type_groups.h"
+#include "records/record.h"
 
 // The node catalogue: groups > countries > nodes (answer of "/api/server/node/tree").
 struct NodeListType {

@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-#include "records/record.h"
 #include "records/node_list_type_groups_countries.h"
+#include "records/record.h"
 
 // A node group (a tab of the node screens) with its countries in service order.
 struct NodeListTypeGroups {

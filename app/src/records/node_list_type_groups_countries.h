@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-#include "records/record.h"
 #include "records/node_list_type_groups_countries_nodes.h"
+#include "records/record.h"
 
 // A country of a node group; its code drives the flag and the per-country speed.
 struct NodeListTypeGroupsCountries {

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "records/record.h"
 #include "records/payment_channel_type_list.h"
+#include "records/record.h"
 
 // The payment channels, in the service's order.
 struct PaymentChannelType {

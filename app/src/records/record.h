@@ -97,16 +97,15 @@ bool registerRecord() {
 }  // namespace Record
 
 // Member functions every record offers, for callers and for QML.
-#define BREVANE_RECORD_METHODS(T)                                                                \
-  static T fromMap(const QVariantMap &map) { return Record::fromMap<T>(map); }                   \
-  Q_INVOKABLE QVariantMap toMap() const { return Record::toMap(*this); }                         \
-  Q_INVOKABLE QVariantMap toOriginalMap() const { return Record::toOriginalMap(*this); }         \
-  Q_INVOKABLE QString toJson() const { return Record::toJson(*this); }                           \
-  Q_INVOKABLE QString toOriginalJson() const { return Record::toOriginalJson(*this); }           \
-  Q_INVOKABLE QString toString() const { return Record::toString(*this); }                       \
-  bool operator==(const T &other) const { return toOriginalJson() == other.toOriginalJson(); }   \
+#define BREVANE_RECORD_METHODS(T)                                                              \
+  static T fromMap(const QVariantMap &map) { return Record::fromMap<T>(map); }                 \
+  Q_INVOKABLE QVariantMap toMap() const { return Record::toMap(*this); }                       \
+  Q_INVOKABLE QVariantMap toOriginalMap() const { return Record::toOriginalMap(*this); }       \
+  Q_INVOKABLE QString toJson() const { return Record::toJson(*this); }                         \
+  Q_INVOKABLE QString toOriginalJson() const { return Record::toOriginalJson(*this); }         \
+  Q_INVOKABLE QString toString() const { return Record::toString(*this); }                     \
+  bool operator==(const T &other) const { return toOriginalJson() == other.toOriginalJson(); } \
   bool operator!=(const T &other) const { return !(*this == other); }
 
 // Registers a record type and the list of it; put once in the record's .cpp.
-#define BREVANE_RECORD(T) \
-  static const bool brevane_record_registered_##T = Record::registerRecord<T>();
+#define BREVANE_RECORD(T) static const bool brevane_record_registered_##T = Record::registerRecord<T>();

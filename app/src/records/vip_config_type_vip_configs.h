@@ -4,8 +4,8 @@
 
 #include "records/record.h"
 
-// One membership plan of "/api/payment/vip_config". Prices are whole dollars for one cycle; `type` is the tier
-// (1 VIP, 2 SVIP), `id` is sent as "vip_config_id" when ordering.
+// One membership plan of "/api/payment/vip_config". Prices are whole dollars for one cycle; `type` is the
+// tier (1 VIP, 2 SVIP), `id` is sent as "vip_config_id" when ordering.
 struct VipConfigTypeVipConfigs {
   Q_GADGET
   Q_PROPERTY(QString appstoreProductId MEMBER appstoreProductId)

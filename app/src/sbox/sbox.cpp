@@ -13,7 +13,8 @@
 
 namespace {
 
-QCoro::Task<void> engineStart(QString outbound, bool globalAgent, QString countryCode, QString rulesetUrlPrefix) {
+QCoro::Task<void> engineStart(QString outbound, bool globalAgent, QString countryCode,
+                              QString rulesetUrlPrefix) {
   const QString workingDir = Sbox::getWorkingDir();
   Log::console(QString::fromUtf8("Working Dir: ") + workingDir);
   QDir().mkpath(workingDir);
@@ -34,7 +35,9 @@ QCoro::Task<SboxLink> engineLinks() { co_return co_await Tunvex::traffic(); }
 
 }  // namespace
 
-Sbox::Backend Sbox::engineBackend() { return Backend{&engineStart, &engineStop, &engineStarted, &engineLinks}; }
+Sbox::Backend Sbox::engineBackend() {
+  return Backend{&engineStart, &engineStop, &engineStarted, &engineLinks};
+}
 
 Sbox::Backend &Sbox::current() {
   static Backend backend = engineBackend();

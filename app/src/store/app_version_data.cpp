@@ -12,11 +12,11 @@ AppVersionData *AppVersionData::instance() {
 QCoro::Task<VersionType> AppVersionData::init() {
   QPointer<AppVersionData> self(this);
   m_versionData = VersionType::fromMap({});
-  // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
-  const std::function<void(const VersionType &)> keep = [self](const VersionType &version) {
-    if (self) self->m_versionData = version;
-  };
-  co_await VersionApi::getVersion(keep);
+  // The record is taken from the answer itself rather than through a success callback: a record copied out of
+  // the callback's argument lost its texts under GCC 12 (docs/DEVELOPING.md, "Coroutines and GCC 12").
+  const auto answer = co_await VersionApi::getVersion();
   if (!self) co_return VersionType{};
+  if (answer.ok()) m_versionData = answer.data;
+  emit changed();
   co_return m_versionData;
 }

@@ -35,7 +35,6 @@ class LocaleProvider : public QObject {
   // Text form of a locale: language and region joined by "_", for example "en_GB".
   static QString localeText(const QLocale &locale);
 
-
  signals:
   void changed();
   // The catalogue in force changed: every text on screen is to be redrawn.

@@ -226,7 +226,7 @@ CheckNodeType NodeProvider::initCheckNodeType(const NodeListTypeGroupsCountriesN
 }
 
 QCoro::Task<NodeProvider::CheckNodeOutcome> NodeProvider::setCheckNode(NodeListTypeGroupsCountriesNodes node,
-                                                                      QString countryCode, int vipType) {
+                                                                       QString countryCode, int vipType) {
   QPointer<NodeProvider> self(this);
   if (node.id == m_checkNode.id) co_return CheckNodeOutcome{};
   if (node.id != 0 && vipType < node.vipType) {

@@ -67,7 +67,8 @@ class NodeProvider : public QObject {
     int requiredLevel = 0;
   };
   // Selects a node (id 0: automatic) unless the user's level is too low for it; disconnects a running tunnel.
-  QCoro::Task<CheckNodeOutcome> setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode, int vipType);
+  QCoro::Task<CheckNodeOutcome> setCheckNode(NodeListTypeGroupsCountriesNodes node, QString countryCode,
+                                             int vipType);
   Q_INVOKABLE CheckNodeType initCheckNodeType(const NodeListTypeGroupsCountriesNodes &node,
                                               const QString &countryCode) const;
   Q_INVOKABLE void setCollectNodeList(const CheckNodeType &node, const QString &action);

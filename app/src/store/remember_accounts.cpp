@@ -1,10 +1,10 @@
 #include "store/remember_accounts.h"
 
-#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
@@ -105,8 +105,9 @@ QStringList RememberAccounts::forget(Entries &entries, const QString &typed) {
   // An entry of the same account saved under its other form keeps its password.
   QStringList orphaned;
   for (const QString &id : dropped) {
-    const bool stillUsed = std::any_of(entries.cbegin(), entries.cend(),
-                                       [&](const QVariantMap &e) { return textOf(e.value(kDigitalId)) == id; });
+    const bool stillUsed = std::any_of(entries.cbegin(), entries.cend(), [&](const QVariantMap &e) {
+      return textOf(e.value(kDigitalId)) == id;
+    });
     if (!stillUsed) orphaned << id;
   }
   return orphaned;

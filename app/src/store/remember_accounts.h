@@ -1,11 +1,12 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 // The saved accounts: a JSON array under the preferences key "rememberAccounts" whose entries are the user
 // record's toMap keys (without "password") plus "acc", the account text typed at sign-in. The first entry is

@@ -1,5 +1,7 @@
 #include "tunvex/config.h"
 
+#include <deployment.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <deployment.h>
 
 #include "platform/log.h"
 #include "tunvex/engine_error.h"
@@ -21,7 +22,9 @@ QString jsonString(const QString &text) {
 }
 }  // namespace
 
-QString Config::controlAddress() { return QStringLiteral("127.0.0.1:%1").arg(deployment::kEngineControlPort); }
+QString Config::controlAddress() {
+  return QStringLiteral("127.0.0.1:%1").arg(deployment::kEngineControlPort);
+}
 
 QString Config::secret() {
   static const QString value = [] {
@@ -33,9 +36,13 @@ QString Config::secret() {
   return value;
 }
 
-QString Config::clashApiTrafficUrl() { return QStringLiteral("http://") + controlAddress() + QStringLiteral("/traffic"); }
+QString Config::clashApiTrafficUrl() {
+  return QStringLiteral("http://") + controlAddress() + QStringLiteral("/traffic");
+}
 
-QString Config::clashApiStartedUrl() { return QStringLiteral("http://") + controlAddress() + QStringLiteral("/started"); }
+QString Config::clashApiStartedUrl() {
+  return QStringLiteral("http://") + controlAddress() + QStringLiteral("/started");
+}
 
 QPair<QByteArray, QByteArray> Config::clashApiTrafficReqHeader() {
   return {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + secret().toLatin1()};
@@ -58,8 +65,9 @@ QList<ApiDesc> Config::parseApiDesc(const QStringList &endpoints) {
   return out;
 }
 
-QList<QPair<QString, QString>> Config::files(const QString &logPath, const QString &outbound, const QString &country,
-                                              const QString &rulesetUrlPrefix, const QStringList &endpoints) {
+QList<QPair<QString, QString>> Config::files(const QString &logPath, const QString &outbound,
+                                             const QString &country, const QString &rulesetUrlPrefix,
+                                             const QStringList &endpoints) {
   const QString remote = QString::fromLatin1(deployment::kDnsRemote);
   const QString local = QString::fromLatin1(deployment::kDnsLocal);
   QList<QPair<QString, QString>> files;
@@ -71,7 +79,8 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
     "timestamp": true
   }
 }
-)").arg(jsonString(logPath)));
+)")
+                                                     .arg(jsonString(logPath)));
 
   // Loopback only: on every interface the inbound would be an open proxy for the whole local network.
   files << qMakePair(QStringLiteral("inbounds.json"), QStringLiteral(R"({
@@ -129,12 +138,13 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
     ]
   }
 }
-)").arg(jsonString(remote), jsonString(local)));
+)")
+                                                     .arg(jsonString(remote), jsonString(local)));
 
   // The service's outbound text goes in as received: its objects come first, so its proxy takes what no
   // rule sends direct.
-  files << qMakePair(QStringLiteral("outbounds.json"), QStringLiteral("{\n  \"outbounds\": [\n    ") + outbound +
-                                                           QStringLiteral(R"(,
+  files << qMakePair(QStringLiteral("outbounds.json"),
+                     QStringLiteral("{\n  \"outbounds\": [\n    ") + outbound + QStringLiteral(R"(,
     {
       "type": "direct",
       "tag": "out_direct"
@@ -143,7 +153,8 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
 }
 )"));
 
-  files << qMakePair(QStringLiteral("experimental.json"), QStringLiteral(R"({
+  files << qMakePair(QStringLiteral("experimental.json"),
+                     QStringLiteral(R"({
   "experimental": {
     "clash_api": {
       "external_controller": %1,
@@ -154,15 +165,19 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
     }
   }
 }
-)").arg(jsonString(controlAddress()), jsonString(secret())));
+)")
+                         .arg(jsonString(controlAddress()), jsonString(secret())));
 
   QStringList rules;
   for (const ApiDesc &desc : parseApiDesc(endpoints)) rules << desc.routeString();
-  QString route = QStringLiteral("{\n  \"route\": {\n    \"auto_detect_interface\": true,\n    \"default_domain_resolver\": \"dns_local\",\n");
+  QString route = QStringLiteral(
+      "{\n  \"route\": {\n    \"auto_detect_interface\": true,\n    \"default_domain_resolver\": "
+      "\"dns_local\",\n");
   if (!country.isEmpty()) {
     rules << QStringLiteral(R"({"strategy": "prefer_ipv4", "action": "resolve"})")
           << QStringLiteral(R"({"rule_set": ["geoip-ruleset"], "outbound": "out_direct"})");
-    route += QStringLiteral(R"(    "rule_set": [
+    route +=
+        QStringLiteral(R"(    "rule_set": [
       {
         "type": "remote",
         "tag": "geoip-ruleset",
@@ -171,12 +186,14 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
         "download_detour": "out_direct"
       }
     ],
-)").arg(jsonString(rulesetUrlPrefix + QStringLiteral("/geoip-") + country + QStringLiteral(".srs")));
+)")
+            .arg(jsonString(rulesetUrlPrefix + QStringLiteral("/geoip-") + country + QStringLiteral(".srs")));
   }
   if (rules.isEmpty()) {
     route += QStringLiteral("    \"rules\": []\n");
   } else {
-    route += QStringLiteral("    \"rules\": [\n      ") + rules.join(QStringLiteral(",\n      ")) + QStringLiteral("\n    ]\n");
+    route += QStringLiteral("    \"rules\": [\n      ") + rules.join(QStringLiteral(",\n      ")) +
+             QStringLiteral("\n    ]\n");
   }
   route += QStringLiteral("  }\n}\n");
   files << qMakePair(QStringLiteral("route.json"), route);
@@ -188,13 +205,16 @@ QString Config::createAndWrite(const QString &logPath, const QString &outbound, 
   // Private to the user (the control secret is inside); removed by the process control 10 s after launch.
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/XXXXXX"));
   if (!dir.isValid())
-    throw EngineError(QCoreApplication::translate("Tunvex", "无法创建引擎配置目录：%1").arg(dir.errorString()));
+    throw EngineError(
+        QCoreApplication::translate("Tunvex", "无法创建引擎配置目录：%1").arg(dir.errorString()));
   dir.setAutoRemove(false);
   for (const auto &[name, text] : files(logPath, outbound, country, rulesetUrlPrefix, endpoints)) {
     QFile file(dir.filePath(name));
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-      const QString error = QCoreApplication::translate("Tunvex", "无法写入 %1：%2").arg(file.fileName(), file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
+      const QString error =
+          QCoreApplication::translate("Tunvex", "无法写入 %1：%2").arg(file.fileName(), file.errorString());
       file.close();
       dir.setAutoRemove(true);  // no half-written configuration (with its secret) stays behind
       throw EngineError(error);

@@ -32,6 +32,7 @@ class Config {
                                 const QString &rulesetUrlPrefix, const QStringList &endpoints);
 
   // The texts of the six files, in writing order (file name, content).
-  static QList<QPair<QString, QString>> files(const QString &logPath, const QString &outbound, const QString &country,
-                                              const QString &rulesetUrlPrefix, const QStringList &endpoints);
+  static QList<QPair<QString, QString>> files(const QString &logPath, const QString &outbound,
+                                              const QString &country, const QString &rulesetUrlPrefix,
+                                              const QStringList &endpoints);
 };

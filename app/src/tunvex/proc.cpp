@@ -1,5 +1,7 @@
 #include "tunvex/proc.h"
 
+#include <deployment.h>
+
 #include <QCoroProcess>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
-#include <deployment.h>
 #include <memory>
 
 #include "platform/log.h"
@@ -46,7 +47,8 @@ bool isOurConfigDirectory(const QString &directory) {
   const QFileInfo info(directory);
   if (!info.isAbsolute() || info.isSymLink() || !info.isDir()) return false;
   if (!name.match(info.fileName()).hasMatch()) return false;
-  return QFileInfo(info.absolutePath()).canonicalFilePath() == QFileInfo(QDir::tempPath()).canonicalFilePath();
+  return QFileInfo(info.absolutePath()).canonicalFilePath() ==
+         QFileInfo(QDir::tempPath()).canonicalFilePath();
 }
 
 QString &executableRef() {
@@ -92,7 +94,8 @@ QCoro::Task<void> Proc::kill() {
 
 QCoro::Task<void> Proc::clear() {
   const QString program = executableRef();
-  const QStringList arguments{QString::fromUtf8("-S"), QString::fromLatin1(deployment::kEnginePassphrase), QString::fromUtf8("clear")};
+  const QStringList arguments{QString::fromUtf8("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
+                              QString::fromUtf8("clear")};
   const QString error = co_await runToEnd(program, arguments);
   if (!error.isEmpty()) Log::debug(QString::fromUtf8("tunvex clear error: ") + error);
 }
@@ -109,8 +112,8 @@ QCoro::Task<QString> Proc::start(QString logPath, QString outbound, QString coun
   // must not be killed with the client's process object.
   QProcess process;
   process.setProgram(executableRef());
-  process.setArguments({QString::fromUtf8("-S"), QString::fromLatin1(deployment::kEnginePassphrase), QString::fromUtf8("run"),
-                        QString::fromUtf8("-C"), directory});
+  process.setArguments({QString::fromUtf8("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
+                        QString::fromUtf8("run"), QString::fromUtf8("-C"), directory});
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setWorkingDirectory(QDir::tempPath());
   if (!process.startDetached()) Log::debug(QString::fromUtf8("tunvex start error: ") + process.errorString());

@@ -16,8 +16,8 @@ class Proc {
   // Resolve, kill, clear, write the configuration, launch; completes once the engine is launched and
   // returns the configuration directory, which is deleted 10 seconds later. Throws when the locator fails or
   // the configuration cannot be written; a launch that fails is only logged.
-  static QCoro::Task<QString> start(QString logPath, QString outbound, QString country, QString rulesetUrlPrefix,
-                                    QStringList endpoints);
+  static QCoro::Task<QString> start(QString logPath, QString outbound, QString country,
+                                    QString rulesetUrlPrefix, QStringList endpoints);
   // Resolve, kill, clear.
   static QCoro::Task<void> stop();
 

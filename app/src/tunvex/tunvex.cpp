@@ -63,7 +63,8 @@ QCoro::Task<Traffic> Tunvex::traffic() {
   const QJsonObject o = co_await _req(Config::clashApiTrafficUrl(), fallback);
   const QJsonValue up = o.value(QString::fromUtf8("up"));
   const QJsonValue down = o.value(QString::fromUtf8("down"));
-  if (!up.isDouble() || !down.isDouble()) throw EngineError(QCoreApplication::translate("Tunvex", "引擎的流量读数不是数字"));
+  if (!up.isDouble() || !down.isDouble())
+    throw EngineError(QCoreApplication::translate("Tunvex", "引擎的流量读数不是数字"));
   co_return Traffic{up.toInteger(), down.toInteger()};
 }
 

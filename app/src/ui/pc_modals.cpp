@@ -97,7 +97,8 @@ int PcModals::countryScrollOffset(int index) {
 }
 
 void PcModals::ask(int questionId, const QString &kind, const QVariantMap &args) {
-  QVariantMap props{{QStringLiteral("questionId"), questionId}, {QStringLiteral("kind"), kind},
+  QVariantMap props{{QStringLiteral("questionId"), questionId},
+                    {QStringLiteral("kind"), kind},
                     {QStringLiteral("args"), args}};
   const QString specific = QStringLiteral("question:") + kind;
   if (registry().contains(specific) && open(specific, props)) return;

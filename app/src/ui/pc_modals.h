@@ -18,8 +18,8 @@ class PcModals : public QObject {
 
  public:
   struct Dialog {
-    QString file;  // relative to the module folder
-    int width = 0;  // 0: the dialog's own implicit width
+    QString file;          // relative to the module folder
+    int width = 0;         // 0: the dialog's own implicit width
     QString barrierColor;  // "" : the frame's default (black at 60%)
   };
   using CountryCallback = std::function<void(const QVariantMap &country)>;
@@ -40,7 +40,9 @@ class PcModals : public QObject {
   Q_INVOKABLE bool settingModal() { return open(QStringLiteral("setting")); }
   Q_INVOKABLE bool accountModal() { return open(QStringLiteral("account")); }
   Q_INVOKABLE bool vipModal() { return open(QStringLiteral("vip")); }
-  Q_INVOKABLE bool paymentMethodModal(const QVariantMap &props) { return open(QStringLiteral("paymentMethod"), props); }
+  Q_INVOKABLE bool paymentMethodModal(const QVariantMap &props) {
+    return open(QStringLiteral("paymentMethod"), props);
+  }
   Q_INVOKABLE bool vipDescriptionModal() { return open(QStringLiteral("vipDescription")); }
   // The member service agreement; other documents open the same dialog with their own title and name.
   Q_INVOKABLE bool memberServiceModal() {
@@ -56,7 +58,9 @@ class PcModals : public QObject {
   Q_INVOKABLE bool recommandModal() { return open(QStringLiteral("recommand")); }
   Q_INVOKABLE bool loginModal() { return open(QStringLiteral("login")); }
   // The account dialogs (page/account/). `canPop` shows the panel's back arrow.
-  Q_INVOKABLE bool accountModal(bool canPop) { return open(QStringLiteral("account"), {{QStringLiteral("canPop"), canPop}}); }
+  Q_INVOKABLE bool accountModal(bool canPop) {
+    return open(QStringLiteral("account"), {{QStringLiteral("canPop"), canPop}});
+  }
   Q_INVOKABLE bool loginModal(bool addAccount) {
     return open(QStringLiteral("login"), {{QStringLiteral("addAccount"), addAccount}});
   }
@@ -66,7 +70,9 @@ class PcModals : public QObject {
   Q_INVOKABLE bool updatePwdModal() { return open(QStringLiteral("updatePwd")); }
   Q_INVOKABLE bool bindEmailModal() { return open(QStringLiteral("bindEmail")); }
   // 0 registered, 1 password changed, 2 e-mail changed.
-  Q_INVOKABLE bool succeedModal(int variant) { return open(QStringLiteral("succeed"), {{QStringLiteral("variant"), variant}}); }
+  Q_INVOKABLE bool succeedModal(int variant) {
+    return open(QStringLiteral("succeed"), {{QStringLiteral("variant"), variant}});
+  }
 
   // The region picker. `onSelected` (a QML function) gets the chosen country; C++ callers use the overload.
   Q_INVOKABLE void openCheckCountry(const QJSValue &onSelected, const QVariantList &countries, bool chinese,
@@ -88,7 +94,8 @@ class PcModals : public QObject {
 
  signals:
   void modalRequested(const QString &url, int width, const QVariantMap &props, const QString &barrierColor);
-  void checkCountryRequested(int token, const QVariantList &countries, bool chinese, const QString &currentCode);
+  void checkCountryRequested(int token, const QVariantList &countries, bool chinese,
+                             const QString &currentCode);
 
  private:
   explicit PcModals(QObject *parent = nullptr);

@@ -32,17 +32,20 @@ Router::Router(QObject *parent) : QObject(parent) {}
 
 const QList<Router::Route> &Router::routeTable() {
   static const QList<Route> table = {
-      {QStringLiteral("/api_detect"), QStringLiteral("api_detect"), QStringLiteral("page/startup/ApiDetect.qml"), false},
-      {QStringLiteral("/app_loader"), QStringLiteral("app_loader"), QStringLiteral("page/startup/AppLoader.qml"), false},
+      {QStringLiteral("/api_detect"), QStringLiteral("api_detect"),
+       QStringLiteral("page/startup/ApiDetect.qml"), false},
+      {QStringLiteral("/app_loader"), QStringLiteral("app_loader"),
+       QStringLiteral("page/startup/AppLoader.qml"), false},
       {QStringLiteral("/api_error_render"), QStringLiteral("api_error_render"),
        QStringLiteral("page/startup/ApiErrorRender.qml"), false},
       {QStringLiteral("/home"), QStringLiteral("home"), QStringLiteral("page/home/HomePC.qml"), true},
       {QStringLiteral("/mode"), QStringLiteral("mode"), QStringLiteral("page/nodes/Mode.qml"), true},
       {QStringLiteral("/share"), QStringLiteral("share"), QStringLiteral("page/share/SharePC.qml"), true},
       {QStringLiteral("/help"), QStringLiteral("help"), QStringLiteral("page/help/Help.qml"), true},
-      {QStringLiteral("/help_submit"), QStringLiteral("help_submit"), QStringLiteral("page/message/SubmitFeedback.qml"),
+      {QStringLiteral("/help_submit"), QStringLiteral("help_submit"),
+       QStringLiteral("page/message/SubmitFeedback.qml"), true},
+      {QStringLiteral("/message"), QStringLiteral("message"), QStringLiteral("page/message/Message.qml"),
        true},
-      {QStringLiteral("/message"), QStringLiteral("message"), QStringLiteral("page/message/Message.qml"), true},
       {QStringLiteral("/order"), QStringLiteral("order"), QStringLiteral("page/order/Order.qml"), true},
       {QStringLiteral("/device"), QStringLiteral("device"), QStringLiteral("page/device/Device.qml"), true},
   };
@@ -171,7 +174,8 @@ QVariantList Router::pages(const QString &layer) const {
     } else if (!shellShown) {
       // All shell routes live in the one shell page, placed where the first of them entered.
       shellShown = true;
-      out.append(QVariantMap{{"id", kShellPageId}, {"path", "shell"}, {"extra", QVariantMap()}, {"url", shellUrl()}});
+      out.append(QVariantMap{
+          {"id", kShellPageId}, {"path", "shell"}, {"extra", QVariantMap()}, {"url", shellUrl()}});
     }
   }
   return out;
@@ -196,6 +200,7 @@ QVariantMap Router::planFor(const QVariantList &currentIds, const QVariantList &
     if (t == c - 1) return {{"action", "pop"}};
     return {{"action", "popTo"}, {"depth", t}};
   }
-  if (c > 0 && t == c && cur.mid(0, c - 1) == tgt.mid(0, t - 1)) return {{"action", "replace"}, {"page", target.last()}};
+  if (c > 0 && t == c && cur.mid(0, c - 1) == tgt.mid(0, t - 1))
+    return {{"action", "replace"}, {"page", target.last()}};
   return {{"action", "reset"}, {"pages", target}};
 }

@@ -12,7 +12,8 @@ Theme *Theme::instance() {
 Theme *Theme::create(QQmlEngine *, QJSEngine *) {
   QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
   // Programs that never ran the start-up sequence (screen tests, tools) still get the product's palette.
-  if (instance()->m_data.isEmpty()) instance()->load(QStringLiteral(":/assets/theme/purple.json"), QStringLiteral("purple"), nullptr);
+  if (instance()->m_data.isEmpty())
+    instance()->load(QStringLiteral(":/assets/theme/purple.json"), QStringLiteral("purple"), nullptr);
   return instance();
 }
 
@@ -25,7 +26,8 @@ bool Theme::load(const QString &path, const QString &themeName, QString *error) 
   QJsonParseError parseError{};
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
   if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-    if (error) *error = QStringLiteral("theme %1 is not a JSON object: %2").arg(path, parseError.errorString());
+    if (error)
+      *error = QStringLiteral("theme %1 is not a JSON object: %2").arg(path, parseError.errorString());
     return false;
   }
   m_name = themeName;

@@ -9,8 +9,8 @@
 #include "store/user_info_provider.h"
 #include "ui/account/account_session.h"
 #include "ui/components/df_toast.h"
-#include "ui/history/history_dialogs.h"
 #include "ui/help/support_dialogs.h"
+#include "ui/history/history_dialogs.h"
 #include "ui/nodes/change_node_tip.h"
 #include "ui/router.h"
 #include "ui/setting/setting_modal_controller.h"
@@ -29,10 +29,11 @@ void wireStores() {
   NodeProvider::setStopLink(&stopLink);
   NodeProvider::setReadTraffic(&Sbox::links);
   // A failed refresh keeps what the user sees and says so.
-  QObject::connect(UserInfoProvider::instance(), &UserInfoProvider::serviceUnreachable, UiPort::instance(), [] {
-    UiPort::instance()->toast(
-        QCoreApplication::translate("Wiring", "暂时无法连接服务，您仍保持登录，稍后将自动重试"));
-  });
+  QObject::connect(
+      UserInfoProvider::instance(), &UserInfoProvider::serviceUnreachable, UiPort::instance(), [] {
+        UiPort::instance()->toast(
+            QCoreApplication::translate("Wiring", "暂时无法连接服务，您仍保持登录，稍后将自动重试"));
+      });
   QObject::connect(NodeProvider::instance(), &NodeProvider::catalogueRefreshFailed, UiPort::instance(), [] {
     UiPort::instance()->toast(QCoreApplication::translate("Wiring", "节点列表刷新失败，正在显示上次的列表"));
   });

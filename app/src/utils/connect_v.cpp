@@ -64,7 +64,7 @@ QCoro::Task<void> _start(int nodeId) {
   std::exception_ptr failure;
   try {
     co_await Sbox::startService(answer.data.appConfigContent, np->globalAgent(), np->country().isoA2,
-                                         answer.data.rulesetUrlPrefix);
+                                answer.data.rulesetUrlPrefix);
     // The engine answers "not started" until its tunnel is up; an engine that never comes up must not keep
     // the control busy for ever.
     QElapsedTimer waited;
@@ -111,7 +111,7 @@ QCoro::Task<void> _refresh(int nodeId) {
   }
   try {
     co_await Sbox::startService(answer.data.appConfigContent, np->globalAgent(), np->country().isoA2,
-                                         answer.data.rulesetUrlPrefix);
+                                answer.data.rulesetUrlPrefix);
   } catch (...) {
     failure = std::current_exception();
   }

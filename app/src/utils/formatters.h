@@ -12,7 +12,9 @@ struct FormatBytesType {
  public:
   QString speed;
   QString speedUnit;
-  Q_INVOKABLE QVariantMap toMap() const { return {{QStringLiteral("speed"), speed}, {QStringLiteral("speedUnit"), speedUnit}}; }
+  Q_INVOKABLE QVariantMap toMap() const {
+    return {{QStringLiteral("speed"), speed}, {QStringLiteral("speedUnit"), speedUnit}};
+  }
   bool operator==(const FormatBytesType &o) const { return speed == o.speed && speedUnit == o.speedUnit; }
 };
 

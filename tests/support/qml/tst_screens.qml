@@ -146,7 +146,7 @@ SupportWindow {
 
             // Both version dialogs for the current release, then for a newer optional one.
             TestSupport.loadVersion()
-            verify(PcModals.open("version", { versionData: AppVersionData.versionData }))
+            verify(PcModals.open("version", { versionData: AppVersionData.versionData.toMap() }))
             waitFor("versionModal")
             screenshot("version_current")
             closeAll()

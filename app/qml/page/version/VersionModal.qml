@@ -8,7 +8,7 @@ FocusScope {
     id: dialog
     objectName: "versionModal"
     property var modal: null
-    property var versionData: AppVersionData.versionData
+    property var versionData: AppVersionData.versionData.toMap()
     readonly property alias controller: ctl
     implicitWidth: 330
     implicitHeight: 200

@@ -25,7 +25,8 @@ class FeedbackApi {
   static QCoro::Task<Model<TicketDetailsType>> getTicketDetails(
       int id, std::function<void(const TicketDetailsType &)> callback200 = {});
   // A new ticket; theme 1 is the only one the client offers.
-  static QCoro::Task<Model<SendTicketRes>> postMessage(QString email, QString content, QVariantList attachment);
+  static QCoro::Task<Model<SendTicketRes>> postMessage(QString email, QString content,
+                                                       QVariantList attachment);
   static QCoro::Task<Model<Empty>> postTicketReply(int tid, QString content, QVariantList attachment);
   static QCoro::Task<Model<UploadUrls>> uploadFile(QByteArray bytes, QString fileName);
   // The engine's connection log, as the file "connect-log.log".

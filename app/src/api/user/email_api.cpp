@@ -28,7 +28,8 @@ QCoro::Task<Model<Empty>> EmailApi::getCaptcha(QString email, bool retrievePassw
   co_return co_await request;
 }
 
-QCoro::Task<Model<Empty>> EmailApi::verifyEmail(QString email, QString code, Success onSuccess, Failure onFailure) {
+QCoro::Task<Model<Empty>> EmailApi::verifyEmail(QString email, QString code, Success onSuccess,
+                                                Failure onFailure) {
   HttpOptions<Empty> options;
   options.body = QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("code"), code}};
   auto request = settle(Http::post(QStringLiteral("/api/verify_code"), &emptyConverter, std::move(options)),
@@ -36,7 +37,8 @@ QCoro::Task<Model<Empty>> EmailApi::verifyEmail(QString email, QString code, Suc
   co_return co_await request;
 }
 
-QCoro::Task<Model<Empty>> EmailApi::bindEmail(QString email, QString code, Success onSuccess, Failure onFailure) {
+QCoro::Task<Model<Empty>> EmailApi::bindEmail(QString email, QString code, Success onSuccess,
+                                              Failure onFailure) {
   HttpOptions<Empty> options;
   options.body = QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("code"), code}};
   auto request = settle(Http::put(QStringLiteral("/api/user/bindEmail"), &emptyConverter, std::move(options)),

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "api/model.h"
 
@@ -16,6 +17,8 @@ class EmailApi {
   // (the service refuses with HTTP 200); without them the caller reads the envelope.
   static QCoro::Task<Model<Empty>> getCaptcha(QString email, bool retrievePassword, Success onSuccess = {},
                                               Failure onFailure = {});
-  static QCoro::Task<Model<Empty>> verifyEmail(QString email, QString code, Success onSuccess, Failure onFailure);
-  static QCoro::Task<Model<Empty>> bindEmail(QString email, QString code, Success onSuccess, Failure onFailure = {});
+  static QCoro::Task<Model<Empty>> verifyEmail(QString email, QString code, Success onSuccess,
+                                               Failure onFailure);
+  static QCoro::Task<Model<Empty>> bindEmail(QString email, QString code, Success onSuccess,
+                                             Failure onFailure = {});
 };

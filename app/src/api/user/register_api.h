@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "api/model.h"
 #include "records/register.h"
@@ -17,6 +18,7 @@ class RegisterApi {
     QString shareDigitalId;  // "" without an invitation code
   };
   // "register" is a reserved word in C++, hence the name.
-  static QCoro::Task<Model<Register>> registerAccount(Form form, std::function<void(const Register &)> onSuccess,
-                                                      std::function<void(const Register &, const QString &)> onFailure);
+  static QCoro::Task<Model<Register>> registerAccount(
+      Form form, std::function<void(const Register &)> onSuccess,
+      std::function<void(const Register &, const QString &)> onFailure);
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 #include "api/model.h"
 #include "records/uuid.h"

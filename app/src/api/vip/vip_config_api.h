@@ -10,5 +10,6 @@
 // The membership plans on sale.
 class VipConfigApi {
  public:
-  static QCoro::Task<Model<VipConfigType>> getVipConfig(std::function<void(const VipConfigType &)> callback200 = {});
+  static QCoro::Task<Model<VipConfigType>> getVipConfig(
+      std::function<void(const VipConfigType &)> callback200 = {});
 };

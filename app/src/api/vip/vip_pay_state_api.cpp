@@ -5,5 +5,6 @@
 QCoro::Task<Model<VipPayStateType>> VipPayStateApi::get(QString orderId) {
   HttpOptions<VipPayStateType> options;
   options.queryParams.append({QStringLiteral("id"), orderId});
-  co_return co_await Http::get(QStringLiteral("/api/payment/order/state"), &VipPayStateType::fromMap, options);
+  co_return co_await Http::get(QStringLiteral("/api/payment/order/state"), &VipPayStateType::fromMap,
+                               options);
 }

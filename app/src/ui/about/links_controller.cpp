@@ -22,19 +22,22 @@ QString LinksController::mailtoUrl(const QString &email) {
 }
 
 QString LinksController::address(const QString &card) const {
-  if (card == QLatin1String("website")) return UrlLauncher::websiteTarget().value(QStringLiteral("jumpContent")).toString();
+  if (card == QLatin1String("website"))
+    return UrlLauncher::websiteTarget().value(QStringLiteral("jumpContent")).toString();
   if (!m_loaded) return {};
   if (card == QLatin1String("youtube")) return m_community.youTubeChannel;
   if (card == QLatin1String("x")) return m_community.twitter;
   if (card == QLatin1String("telegram")) return m_community.telegramChannel;
   if (card == QLatin1String("instagram")) return m_community.instagram;
-  if (card == QLatin1String("email")) return m_community.email.isEmpty() ? QString() : mailtoUrl(m_community.email);
+  if (card == QLatin1String("email"))
+    return m_community.email.isEmpty() ? QString() : mailtoUrl(m_community.email);
   return {};
 }
 
 bool LinksController::open(const QString &card) {
   const QString url = address(card);
-  const QVariantMap target{{QStringLiteral("id"), 1}, {QStringLiteral("jumpType"), QStringLiteral("url")},
+  const QVariantMap target{{QStringLiteral("id"), 1},
+                           {QStringLiteral("jumpType"), QStringLiteral("url")},
                            {QStringLiteral("jumpContent"), url}};
   const bool opened = !url.isEmpty() && UrlLauncher::instance()->openUrl(target);
   if (opened) return true;

@@ -37,4 +37,3 @@ QCoro::Task<void> AccountPanelController::signOutTask() {
   if (self) emit self->finished();
   session->replace(QStringLiteral("/home"));
 }
-

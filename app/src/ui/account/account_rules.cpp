@@ -4,7 +4,8 @@
 
 AccountRules::Error AccountRules::email(const QString &text, EmailForm form) {
   if (text.isEmpty()) return form == Registration ? EmailEmpty : EmailAddressEmpty;
-  static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9._%-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,4}")));
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9._%-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,4}")));
   return pattern.match(text).hasMatch() ? None : EmailInvalid;
 }
 

@@ -14,13 +14,13 @@ class AccountRules : public QObject {
  public:
   enum Error {
     None,
-    AccountEmpty,      // "请输入账号或邮箱"
-    PasswordEmpty,     // "请输入密码"
-    PasswordInvalid,   // "请输入正确格式的密码"
-    EmailEmpty,        // "请输入邮箱" (registration)
-    EmailAddressEmpty, // "请输入邮箱地址" (forgotten password, new e-mail)
-    EmailInvalid,      // "请输入正确格式的邮箱"
-    CodeEmpty,         // "请输入验证码"
+    AccountEmpty,       // "请输入账号或邮箱"
+    PasswordEmpty,      // "请输入密码"
+    PasswordInvalid,    // "请输入正确格式的密码"
+    EmailEmpty,         // "请输入邮箱" (registration)
+    EmailAddressEmpty,  // "请输入邮箱地址" (forgotten password, new e-mail)
+    EmailInvalid,       // "请输入正确格式的邮箱"
+    CodeEmpty,          // "请输入验证码"
   };
   Q_ENUM(Error)
 

@@ -1,13 +1,12 @@
 #include "ui/account/account_session.h"
 
-
 #include "api/http.h"
 #include "api/user/login_api.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
-#include "utils/login_succ.h"
-#include "ui/pc_modals.h"
 #include "ui/components/url_launcher.h"
+#include "ui/pc_modals.h"
+#include "utils/login_succ.h"
 #include "utils/ui_port.h"
 
 namespace {
@@ -19,7 +18,8 @@ AccountSession::Operations defaults() {
     auto removal = Http::delToken();
     co_await removal;
     // Back to the automatic choice, which every account may use.
-    auto reset = NodeProvider::instance()->setCheckNode(NodeListTypeGroupsCountriesNodes{}, QStringLiteral("CN"), 0);
+    auto reset =
+        NodeProvider::instance()->setCheckNode(NodeListTypeGroupsCountriesNodes{}, QStringLiteral("CN"), 0);
     co_await reset;
     UserInfoProvider::instance()->logout();
   };
@@ -57,7 +57,8 @@ void AccountSession::registerDialogs() {
 AccountSession *AccountSession::instance() {
   static AccountSession *session = [] {
     auto *s = new AccountSession();
-    QObject::connect(UserInfoProvider::instance(), &UserInfoProvider::changed, s, &AccountSession::userChanged);
+    QObject::connect(UserInfoProvider::instance(), &UserInfoProvider::changed, s,
+                     &AccountSession::userChanged);
     return s;
   }();
   return session;
@@ -102,7 +103,8 @@ QCoro::Task<void> AccountSession::signOutLocally() {
   emit userChanged();
 }
 
-QCoro::Task<void> AccountSession::updateAccount(std::optional<QString> email, std::optional<QString> password) {
+QCoro::Task<void> AccountSession::updateAccount(std::optional<QString> email,
+                                                std::optional<QString> password) {
   auto update = operations().updateAccount(email, password);
   co_await update;
 }

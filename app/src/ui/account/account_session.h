@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 #include "api/model.h"
 
@@ -31,7 +32,8 @@ class AccountSession : public QObject {
     // (which stops a running tunnel).
     std::function<QCoro::Task<void>()> signOutLocally;
     // The saved-account updater after an e-mail or password change of the signed-in user.
-    std::function<QCoro::Task<void>(std::optional<QString> email, std::optional<QString> password)> updateAccount;
+    std::function<QCoro::Task<void>(std::optional<QString> email, std::optional<QString> password)>
+        updateAccount;
     // Refetches the signed-in user's record.
     std::function<QCoro::Task<void>()> refreshUser;
     std::function<void(const QUrl &)> openUrl;

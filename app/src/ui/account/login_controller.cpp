@@ -32,7 +32,8 @@ QCoro::Task<void> LoginController::load() {
   if (saved.entries.isEmpty() || m_addAccount) co_return;
   const QVariantMap first = saved.entries.first();
   QPointer<LoginController> self(this);
-  const QString password = co_await RememberAccounts::password(first.value(QStringLiteral("digitalId")).toString());
+  const QString password =
+      co_await RememberAccounts::password(first.value(QStringLiteral("digitalId")).toString());
   if (!self) co_return;
   // Fields the user already typed into win over the saved account.
   if (m_account.isEmpty() && m_password.isEmpty()) {

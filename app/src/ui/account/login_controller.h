@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // The sign-in dialog: the two fields and their rules, "remember password", the sign-in itself and what it
 // does to the saved accounts.

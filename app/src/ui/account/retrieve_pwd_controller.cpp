@@ -35,7 +35,8 @@ QCoro::Task<void> RetrievePwdController::updatePwd() {
   const QString password = m_password;
   bool reset = false;
   auto request = FindPwdApi::findPwd(
-      email, m_code, password, [&reset] { reset = true; }, [session](const QString &msg) { session->toast(msg); });
+      email, m_code, password, [&reset] { reset = true; },
+      [session](const QString &msg) { session->toast(msg); });
   co_await request;
   if (!reset) co_return;
   if (self) emit self->finished();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // The last step of a forgotten password: the new password twice, sent with the verified code.
 class RetrievePwdController : public QObject {

@@ -48,7 +48,8 @@ QCoro::Task<void> UpdatePwdController::handleFinish() {
   const QString password = m_password;
   bool changedOk = false;
   auto request = UpdatePassword::update(
-      m_old, password, [&changedOk] { changedOk = true; }, [session](const QString &msg) { session->toast(msg); });
+      m_old, password, [&changedOk] { changedOk = true; },
+      [session](const QString &msg) { session->toast(msg); });
   co_await request;
   if (!changedOk) co_return;
   if (self) emit self->finished();

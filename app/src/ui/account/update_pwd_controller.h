@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // Changing the signed-in account's password: the old one, the new one twice.
 class UpdatePwdController : public QObject {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QTimer>
-#include <qcoro/qcorotask.h>
 
 // The code dialog: sends a code to the address, counts 300 seconds before the next one may be expected,
 // and checks the six digits, either to reset a forgotten password (retrieval) or to bind the address to

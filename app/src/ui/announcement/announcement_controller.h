@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
-#include <qcoro/qcorotask.h>
 
 // The announcement panel: the announcements in the service's order. Once they arrive their number counts as
 // seen, so the header's badge goes away; a failed request changes nothing.

@@ -31,7 +31,9 @@ struct NodeProviderForeign {
   QML_NAMED_ELEMENT(NodeProvider)
   QML_SINGLETON
  public:
-  static NodeProvider *create(QQmlEngine *, QJSEngine *) { return QmlBindings::cppOwned(NodeProvider::instance()); }
+  static NodeProvider *create(QQmlEngine *, QJSEngine *) {
+    return QmlBindings::cppOwned(NodeProvider::instance());
+  }
 };
 
 struct UserInfoProviderForeign {

@@ -28,7 +28,8 @@ class DFModal : public QObject {
   Q_INVOKABLE void closeAll() { emit closeRequested(nullptr); }
 
  signals:
-  void showRequested(const QVariant &content, int width, const QVariantMap &props, const QString &barrierColor);
+  void showRequested(const QVariant &content, int width, const QVariantMap &props,
+                     const QString &barrierColor);
   void closeRequested(QObject *item);
 
  private:

@@ -6,7 +6,8 @@ DFToast *DFToast::instance() {
   static DFToast *toast = [] {
     auto *t = new DFToast();
     // Operations below the UI ask for toasts through the UI port.
-    QObject::connect(UiPort::instance(), &UiPort::toastRequested, t, [t](const QString &text) { t->showText(text); });
+    QObject::connect(UiPort::instance(), &UiPort::toastRequested, t,
+                     [t](const QString &text) { t->showText(text); });
     return t;
   }();
   return toast;

@@ -24,7 +24,8 @@ void ScrollListPager::scrolled(qreal position, qreal maxExtent) {
 }
 
 void ScrollListPager::deliver(int requestId, int code, const QVariantList &list, int total) {
-  auto it = std::find_if(m_pending.begin(), m_pending.end(), [requestId](const Pending &p) { return p.id == requestId; });
+  auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                         [requestId](const Pending &p) { return p.id == requestId; });
   if (it == m_pending.end()) return;
   const Pending request = *it;
   m_pending.erase(it);

@@ -26,7 +26,8 @@ UrlLauncher *UrlLauncher::create(QQmlEngine *, QJSEngine *) {
 void UrlLauncher::setOpener(Opener open) { opener() = std::move(open); }
 
 QVariantMap UrlLauncher::websiteTarget() {
-  return {{QStringLiteral("id"), 999999}, {QStringLiteral("jumpType"), QStringLiteral("url")},
+  return {{QStringLiteral("id"), 999999},
+          {QStringLiteral("jumpType"), QStringLiteral("url")},
           {QStringLiteral("jumpContent"), QString::fromUtf8(deployment::kWebsiteUrl)}};
 }
 

@@ -8,7 +8,7 @@
 #include "utils/ui_port.h"
 
 DeviceController::Split DeviceController::split(const QList<DeviceTypeList> &devices,
-                                                 const QString &thisDeviceId) {
+                                                const QString &thisDeviceId) {
   Split out;
   bool found = false;
   for (const DeviceTypeList &d : devices) {

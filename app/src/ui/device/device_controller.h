@@ -1,12 +1,13 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <qcoro/qcorotask.h>
 
 #include "records/device_type_list.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
-#include <qcoro/qcorotask.h>
 
 // The handbook: category pills and the articles of the selected category. The first category is selected
 // once the categories arrive; articles replace the shown ones whenever they arrive.

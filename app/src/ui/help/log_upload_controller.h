@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 // Uploading the engine's connection log for support: offered from the help page, asked for once in a
 // confirmation dialog, sent as "connect-log.log". Nobody signed in: the sign-in dialog instead.

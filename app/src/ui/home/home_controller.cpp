@@ -1,13 +1,14 @@
 #include "ui/home/home_controller.h"
 
-#include <QPointer>
 #include <qcoro/qcorotimer.h>
+
+#include <QPointer>
 
 #include "envs/envs.h"
 #include "store/locale_provider.h"
-#include "utils/formatters.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/shell_state.h"
+#include "utils/formatters.h"
 
 namespace {
 bool g_firstDisplay = true;

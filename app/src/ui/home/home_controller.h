@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
-#include <qcoro/qcorotask.h>
 
 // The home page's rules: the connect control's busy guard (one attempt at a time, presses count again
 // 300 ms after it ends) and its text, the connection's elapsed time and rates, the fastest-route row, and

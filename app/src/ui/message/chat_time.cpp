@@ -16,7 +16,8 @@ QDateTime ChatTime::parse(const QString &time) {
   const QString text = time.trimmed();
   if (text.isEmpty()) return {};
   // The service writes "yyyy-MM-dd HH:mm:ss"; ISO forms (with "T", with or without seconds) are read too.
-  static const QStringList formats = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+  static const QStringList formats = {QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                      QStringLiteral("yyyy-MM-dd HH:mm"),
                                       QStringLiteral("yyyy/MM/dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")};
   for (const QString &f : formats) {
     QDateTime dt = QDateTime::fromString(text, f);
@@ -37,10 +38,12 @@ QString ChatTime::formatChatTime(const QString &time, bool chinese, const QDateT
   if (minutes < 60)
     return QString::number(minutes) + (chinese ? QStringLiteral("分钟前") : QStringLiteral("minutes ago"));
   const qint64 hours = minutes / 60;
-  if (hours < 24) return QString::number(hours) + (chinese ? QStringLiteral("小时前") : QStringLiteral("hours ago"));
+  if (hours < 24)
+    return QString::number(hours) + (chinese ? QStringLiteral("小时前") : QStringLiteral("hours ago"));
   const qint64 days = hours / 24;
   if (days == 1) return chinese ? QStringLiteral("昨天") : QStringLiteral("yesterday");
-  if (days < 7) return QString::number(days) + (chinese ? QStringLiteral("天前") : QStringLiteral("days ago"));
+  if (days < 7)
+    return QString::number(days) + (chinese ? QStringLiteral("天前") : QStringLiteral("days ago"));
   return at.toString(QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -5,8 +5,8 @@
 #include <QQmlEngine>
 #include <QString>
 
-// Relative times of the support conversation ("刚刚", "5分钟前", "昨天", a date). Screens bind to `tick` so the
-// texts follow the clock while they are open.
+// Relative times of the support conversation ("刚刚", "5分钟前", "昨天", a date). Screens bind to `tick` so
+// the texts follow the clock while they are open.
 class ChatTime : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
-#include <qcoro/qcorotask.h>
 
 // The ticket list: the user's tickets as rows {id, content, createTime, dot}. A failed load leaves the list
 // empty, which the screen shows as "暂无数据".

@@ -1,20 +1,21 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 #include "api/model.h"
 #include "records/upload_urls.h"
 
 // The support conversation: a new ticket until the first message is accepted (ticket id -1), replies to that
-// ticket afterwards. Pictures (at most five) are uploaded at the same time when a message is sent; the message
-// carries those that arrived, in the order they finished. A send that the service refuses or that gets no
-// answer gives the typed text and the chosen pictures back to the composer.
+// ticket afterwards. Pictures (at most five) are uploaded at the same time when a message is sent; the
+// message carries those that arrived, in the order they finished. A send that the service refuses or that
+// gets no answer gives the typed text and the chosen pictures back to the composer.
 class SubmitFeedbackController : public QObject {
   Q_OBJECT
   QML_ELEMENT

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
-#include <qcoro/qcorotask.h>
 
 // The filter bar's state: the chosen node type and group, and the group tabs ("all", id 0, first, then the
 // service's groups). A pick that changes something is reported with picked(type, group).

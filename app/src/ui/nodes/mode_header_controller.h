@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
-#include <qcoro/qcorotask.h>
 
 // The switch between rule mode (1) and global mode (2). Rule mode needs the user's region: once the region
 // is known and there is none, the store runs in global mode (without storing it) and a switch back is

@@ -1,9 +1,9 @@
 #include "ui/nodes/mode_page_controller.h"
 
-#include "ui/nodes/upgrade_dialog_controller.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/nodes/change_node_tip.h"
+#include "ui/nodes/upgrade_dialog_controller.h"
 
 ModePageController::ModePageController(QObject *parent) : QObject(parent) {
   connect(NodeProvider::instance(), &NodeProvider::changed, this, &ModePageController::changed);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
-#include <qcoro/qcorotask.h>
 
 // The "/mode" page: reloads the catalogue once it is shown, and the fastest-route row that selects the
 // automatic choice (asking first when that would drop a running connection).

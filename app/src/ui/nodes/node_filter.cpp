@@ -9,7 +9,9 @@ QList<NodeListTypeGroupsCountries> NodeFilter::filter(const QList<NodeListTypeGr
       NodeListTypeGroupsCountries kept = country;
       kept.nodes.clear();
       for (const auto &node : country.nodes) {
-        const bool keep = type == All ? true : type == Favorites ? favourites.contains(node.id) : node.vipType == type;
+        const bool keep = type == All         ? true
+                          : type == Favorites ? favourites.contains(node.id)
+                                              : node.vipType == type;
         if (keep) kept.nodes << node;
       }
       if (!kept.nodes.isEmpty()) out << kept;

@@ -17,8 +17,8 @@ class NodeFilter {
   // Countries of the catalogue that keep at least one node under `type` and `group` (0: every group), in
   // catalogue order, each holding only its remaining nodes. A country listed in several groups appears
   // once per group.
-  static QList<NodeListTypeGroupsCountries> filter(const QList<NodeListTypeGroups> &catalogue, int type, int group,
-                                                   const QSet<int> &favourites);
+  static QList<NodeListTypeGroupsCountries> filter(const QList<NodeListTypeGroups> &catalogue, int type,
+                                                   int group, const QSet<int> &favourites);
   // The labels of a node's comma-separated tags; empty pieces give no label.
   static QStringList splitTags(const QString &tags);
   static bool holdsNode(const NodeListTypeGroupsCountries &country, int nodeId);

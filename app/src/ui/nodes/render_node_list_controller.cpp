@@ -2,12 +2,12 @@
 
 #include <QSet>
 
-#include "ui/nodes/upgrade_dialog_controller.h"
 #include "store/locale_provider.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/nodes/change_node_tip.h"
 #include "ui/nodes/node_filter.h"
+#include "ui/nodes/upgrade_dialog_controller.h"
 #include "utils/ui_port.h"
 
 RenderNodeListController::RenderNodeListController(QObject *parent) : QObject(parent) {
@@ -145,7 +145,9 @@ int RenderNodeListController::countrySignal(const QString &code) const {
   return np->signalLevel(np->getMinSpeedByCountry(code));
 }
 
-bool RenderNodeListController::isFavourite(int nodeId) const { return NodeProvider::instance()->isCollected(nodeId); }
+bool RenderNodeListController::isFavourite(int nodeId) const {
+  return NodeProvider::instance()->isCollected(nodeId);
+}
 
 bool RenderNodeListController::isSelected(int nodeId) const {
   return NodeProvider::instance()->checkNode().id == nodeId;
@@ -161,7 +163,9 @@ void RenderNodeListController::pressFavourite(int countryIndex, int nodeIndex) {
                          np->isCollected(node.id) ? QStringLiteral("del") : QStringLiteral("add"));
 }
 
-void RenderNodeListController::pressNode(int countryIndex, int nodeIndex) { selectNode(countryIndex, nodeIndex); }
+void RenderNodeListController::pressNode(int countryIndex, int nodeIndex) {
+  selectNode(countryIndex, nodeIndex);
+}
 
 QCoro::Task<void> RenderNodeListController::selectNode(int countryIndex, int nodeIndex) {
   if (countryIndex < 0 || countryIndex >= m_shown.size()) co_return;

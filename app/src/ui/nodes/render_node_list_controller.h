@@ -1,12 +1,13 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
 #include <QVariantMap>
-#include <qcoro/qcorotask.h>
 
 #include "records/node_list_type_groups.h"
 #include "records/node_list_type_groups_countries.h"

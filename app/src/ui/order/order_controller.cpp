@@ -24,7 +24,8 @@ QVariantMap OrderController::showOrderState(int state) {
     case 2:
       return {{QStringLiteral("text"), tr("(已支付)")}, {QStringLiteral("color"), QStringLiteral("success")}};
     case 3:
-      return {{QStringLiteral("text"), tr("(已取消)")}, {QStringLiteral("color"), QStringLiteral("textMuted")}};
+      return {{QStringLiteral("text"), tr("(已取消)")},
+              {QStringLiteral("color"), QStringLiteral("textMuted")}};
     default:
       return {{QStringLiteral("text"), QString()}, {QStringLiteral("color"), QString()}};
   }

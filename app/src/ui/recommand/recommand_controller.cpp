@@ -6,7 +6,9 @@
 #include "api/basic/ad_api.h"
 #include "api/basic/type_tab_api.h"
 
-int RecommandController::descLines(int innerHeight) { return innerHeight <= 121 ? 0 : (innerHeight - 121) / 18; }
+int RecommandController::descLines(int innerHeight) {
+  return innerHeight <= 121 ? 0 : (innerHeight - 121) / 18;
+}
 
 QCoro::Task<void> RecommandController::startTask() {
   QPointer<RecommandController> self(this);
@@ -43,7 +45,8 @@ QCoro::Task<void> RecommandController::fetchTask(int page, int limit, int typeId
   for (const RecommendADResList &r : answer.data.list) list << r.toMap();
   const QVariantMap envelope{
       {QStringLiteral("code"), answer.code},
-      {QStringLiteral("data"), QVariantMap{{QStringLiteral("total"), answer.data.total}, {QStringLiteral("list"), list}}}};
+      {QStringLiteral("data"),
+       QVariantMap{{QStringLiteral("total"), answer.data.total}, {QStringLiteral("list"), list}}}};
   QJSEngine *engine = qjsEngine(this);
   if (!engine) co_return;
   resolve.call({engine->toScriptValue(envelope)});

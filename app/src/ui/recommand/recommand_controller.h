@@ -1,11 +1,12 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QJSValue>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
 #include <QVariantMap>
-#include <qcoro/qcorotask.h>
 
 // The recommendations dialog: category tabs and, per category, the paged cards. Changing the tab gives the
 // list new extra parameters, so it starts again from page 1.

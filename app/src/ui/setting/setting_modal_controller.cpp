@@ -25,7 +25,8 @@ QVariantList SettingModalController::bundledCountries() {
   QFile file(QStringLiteral(":/assets/country.json"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   QVariantList out;
-  const QJsonArray list = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("countries")).toArray();
+  const QJsonArray list =
+      QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("countries")).toArray();
   for (const QJsonValue &v : list) {
     const QJsonObject o = v.toObject();
     out.append(QVariantMap{{QStringLiteral("isoA2"), o.value(QStringLiteral("iso_a2")).toString()},
@@ -51,7 +52,8 @@ QVariantList SettingModalController::languages() const {
 QString SettingModalController::currentLanguage() const { return LocaleProvider::instance()->locale(); }
 
 QString SettingModalController::regionName() const {
-  return m_region.value(LocaleProvider::instance()->languageZh() ? QStringLiteral("nameCn") : QStringLiteral("nameEn"))
+  return m_region
+      .value(LocaleProvider::instance()->languageZh() ? QStringLiteral("nameCn") : QStringLiteral("nameEn"))
       .toString();
 }
 
@@ -82,7 +84,8 @@ bool SettingModalController::pressRegion() {
       [self](const QVariantMap &country) {
         if (self) self->chooseCountry(country);
       },
-      m_countries, LocaleProvider::instance()->languageZh(), m_region.value(QStringLiteral("isoA2")).toString());
+      m_countries, LocaleProvider::instance()->languageZh(),
+      m_region.value(QStringLiteral("isoA2")).toString());
   return true;
 }
 

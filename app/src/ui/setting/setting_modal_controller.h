@@ -24,7 +24,7 @@ class SettingModalController : public QObject {
     std::function<QVariantList()> countries;              // the region list (assets/country.json)
     std::function<QVariantMap()> currentRegion;           // the node store's selected region
     std::function<void(const QVariantMap &)> setCountry;  // the node store's setCountry
-    std::function<QString()> canChangeRegion;            // the signed-in user's canChangeRegion
+    std::function<QString()> canChangeRegion;             // the signed-in user's canChangeRegion
     std::function<void()> reloadNodes;                    // the catalogue again, after a language switch
   };
   static void setHooks(Hooks hooks);

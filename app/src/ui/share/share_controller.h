@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // The share page's state: the referral totals, the reward rules, the invitation code (the member's own
 // digital ID) and the reward claim. Created by the page, so it goes with the page: every answer that

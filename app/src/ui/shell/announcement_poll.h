@@ -1,8 +1,9 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QTimer>
-#include <qcoro/qcorotask.h>
 
 // The announcement count behind the header's badge: every 15 seconds, from the shell's first frame to the
 // end of the process, the service's announcement list is requested; its length goes to the session store.

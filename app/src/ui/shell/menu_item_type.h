@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
+
 #include <QList>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "records/record.h"
 

@@ -39,7 +39,8 @@ void ShellController::shellStarted() {
 
 QString ShellController::moduleUrl(const QStringList &candidates) {
   for (const QString &c : candidates) {
-    if (QFile::exists(QStringLiteral(":/qt/qml/Brevane/") + c)) return QStringLiteral("qrc:/qt/qml/Brevane/") + c;
+    if (QFile::exists(QStringLiteral(":/qt/qml/Brevane/") + c))
+      return QStringLiteral("qrc:/qt/qml/Brevane/") + c;
   }
   return {};
 }

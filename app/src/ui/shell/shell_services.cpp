@@ -35,14 +35,16 @@ ShellServices &ShellServices::instance() {
     s.newestVersionId = [] { return AppVersionData::instance()->versionData().versionId; };
     s.showMainWindow = [] {
       if (QWindow *w = WindowManager::instance().window()) {
-        if (w->windowStates() & Qt::WindowMinimized) w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+        if (w->windowStates() & Qt::WindowMinimized)
+          w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
         WindowManager::instance().show();
         WindowManager::instance().focus();
         return;
       }
       for (QWindow *w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() != QLatin1String("mainWindow")) continue;
-        if (w->windowStates() & Qt::WindowMinimized) w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+        if (w->windowStates() & Qt::WindowMinimized)
+          w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
         w->show();
         w->raise();
         w->requestActivate();
@@ -57,4 +59,3 @@ ShellServices &ShellServices::instance() {
   }();
   return services;
 }
-

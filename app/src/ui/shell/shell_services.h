@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 // What the shell, the home page and the tray ask of the operations and stores below the UI. Every hook starts
 // out as the real operation; tests replace single hooks with fakes and restore them.

@@ -25,7 +25,8 @@ ShellState::Snapshot ShellState::fromStores() {
   s.trafficTotalGb = user.trafficTotalGb;
   s.showBadge = users->showBadge();
   s.ticketNum = users->ticketNum();
-  for (const TrafficStatTypeList &record : users->internetTrafficList()) s.trafficList << record.toOriginalMap();
+  for (const TrafficStatTypeList &record : users->internetTrafficList())
+    s.trafficList << record.toOriginalMap();
   s.connected = nodes->isOn();
   s.switching = nodes->connectionState() == NodeProvider::Connecting ||
                 nodes->connectionState() == NodeProvider::Disconnecting;

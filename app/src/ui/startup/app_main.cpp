@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 
-#include "ui/startup/startup.h"
 #include "tunvex/tunvex.h"
+#include "ui/startup/startup.h"
 #include "ui/wiring.h"
 
 int appMain(int argc, char **argv) {

@@ -73,9 +73,9 @@ void Startup::configureApplication() {
 void Startup::substituteFonts() {
   // Every text style asks for "Alibaba PuHuiTi"; where that family is not installed the CJK face that
   // Debian ships draws both scripts.
-  QFont::insertSubstitutions(QStringLiteral("Alibaba PuHuiTi"),
-                             {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
-                              QStringLiteral("Noto Sans")});
+  QFont::insertSubstitutions(
+      QStringLiteral("Alibaba PuHuiTi"),
+      {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"), QStringLiteral("Noto Sans")});
 }
 
 QSizeF Startup::windowSize(qreal devicePixelRatio) {

@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ui/router.h"
 #include "ui/components/url_launcher.h"
+#include "ui/router.h"
 
 namespace {
 StartupFlow::Handler &detectHandler() {

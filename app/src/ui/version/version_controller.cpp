@@ -23,11 +23,14 @@ QCoro::Task<void> VersionController::handleUpgradeTask(bool external) {
   QPointer<VersionController> self(this);
   const QString url = m_packageUrl;
   co_await stopper()();
-  const QVariantMap target{{QStringLiteral("id"), 1}, {QStringLiteral("jumpType"), QStringLiteral("url")},
+  const QVariantMap target{{QStringLiteral("id"), 1},
+                           {QStringLiteral("jumpType"), QStringLiteral("url")},
                            {QStringLiteral("jumpContent"), url}};
   // UrlLauncher writes the failure to the log; the dialog stays as it is.
-  if (url.isEmpty()) Log::console(QStringLiteral("Could not launch an empty package address"));
-  else UrlLauncher::instance()->openUrl(target);
+  if (url.isEmpty())
+    Log::console(QStringLiteral("Could not launch an empty package address"));
+  else
+    UrlLauncher::instance()->openUrl(target);
   if (!self) co_return;
   m_busy = false;
   emit busyChanged();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <functional>
-#include <qcoro/qcorotask.h>
 
 // The version and upgrade dialogs' rules. This client is release 13: a newer `versionId` offers the download,
 // and `forceUpdate` 1 leaves no way to close the dialog but the upgrade. The upgrade disconnects the tunnel

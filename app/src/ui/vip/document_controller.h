@@ -1,9 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <qcoro/qcorotask.h>
 
 // A document dialog's content: the service's HTML text of one named document, fetched once the dialog
 // opens. Until it arrives, or when the request fails, the content stays empty.

@@ -1,10 +1,11 @@
 #include "ui/vip/pay_popup_controller.h"
 
+#include <qcoro/qcorotimer.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
-#include <qcoro/qcorotimer.h>
 
 #include "api/vip/pay_vip_api.h"
 #include "api/vip/payment_channel_api.h"
@@ -122,6 +123,8 @@ bool PayPopupController::isSvgLogo(const QString &logo) {
 
 QString PayPopupController::successPrefix() { return tr("您已成为"); }
 QString PayPopupController::successSuffix() { return tr("尊享会员"); }
-QString PayPopupController::successText(int tier) { return successPrefix() + tierWord(tier) + successSuffix(); }
+QString PayPopupController::successText(int tier) {
+  return successPrefix() + tierWord(tier) + successSuffix();
+}
 
 QString PayPopupController::errorText(const QString &msg) { return msg.isEmpty() ? tr("支付失败") : msg; }

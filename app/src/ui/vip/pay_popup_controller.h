@@ -1,18 +1,19 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QVariantList>
-#include <qcoro/qcorotask.h>
 
 // The payment-method panel: the channels, the chosen one, ordering with its loading guard, the payment page
 // in the system browser, and the single order-state check after the user says the payment is done.
 //
 // Checkout states, in order:
 //   choosing channel → (Pay) creating order, `loading` set; the answer clears it →
-//   confirmation shown (confirmRequested) when the order has a payment page, else a toast and back to choosing →
-//   (Completed or the popup's close icon) checking, `checking` set while the state request runs →
+//   confirmation shown (confirmRequested) when the order has a payment page, else a toast and back to
+//   choosing → (Completed or the popup's close icon) checking, `checking` set while the state request runs →
 //   paid: the user record refreshed, then successRequested; anything else: the toast "支付失败".
 class PayPopupController : public QObject {
   Q_OBJECT
@@ -53,7 +54,9 @@ class PayPopupController : public QObject {
   // Whether a channel logo is an SVG picture (by its ending, ignoring case).
   Q_INVOKABLE static bool isSvgLogo(const QString &logo);
   // The tier word of the success popup and its text around it.
-  Q_INVOKABLE static QString tierWord(int tier) { return tier == 1 ? QStringLiteral("VIP") : QStringLiteral("SVIP"); }
+  Q_INVOKABLE static QString tierWord(int tier) {
+    return tier == 1 ? QStringLiteral("VIP") : QStringLiteral("SVIP");
+  }
   Q_INVOKABLE static QString successText(int tier);
   // How the success popup's text is put together: the part before and after the tier word.
   Q_INVOKABLE static QString successPrefix();

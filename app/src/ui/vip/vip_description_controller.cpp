@@ -20,12 +20,13 @@ QCoro::Task<void> VipDescriptionController::loadPrivileges() {
 
 QCoro::Task<void> VipDescriptionController::loadArticles() {
   QPointer<VipDescriptionController> self(this);
-  std::function<void(const PageModel<QVariantMap> &)> onArticles = [self](const PageModel<QVariantMap> &page) {
-    if (!self) return;
-    QVariantList list;
-    for (const auto &a : page.list) list << a;
-    self->applyArticles(list);
-  };
+  std::function<void(const PageModel<QVariantMap> &)> onArticles =
+      [self](const PageModel<QVariantMap> &page) {
+        if (!self) return;
+        QVariantList list;
+        for (const auto &a : page.list) list << a;
+        self->applyArticles(list);
+      };
   co_await HelpArticleApi::getPriceArticleList(onArticles);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
 #include <QVariantMap>
-#include <qcoro/qcorotask.h>
 
 #include "records/member_privilege_type.h"
 

@@ -49,8 +49,10 @@ void VipPayController::applyPlans(const VipConfigType &config) {
   m_vipPlans.clear();
   m_svipPlans.clear();
   for (const auto &plan : config.vipConfigs) {
-    if (plan.type == 1) m_vipPlans << plan;
-    else if (plan.type == 2) m_svipPlans << plan;
+    if (plan.type == 1)
+      m_vipPlans << plan;
+    else if (plan.type == 2)
+      m_svipPlans << plan;
   }
   if (m_vipType == 1 && m_vipPlans.isEmpty()) m_vipType = 2;
   if (m_vipType == 2 && m_svipPlans.isEmpty()) m_vipType = 1;
@@ -120,9 +122,12 @@ QString VipPayController::clockText(qint64 ms) {
 
 QString VipPayController::showMonthPrice(int price, const QString &cycle) {
   double monthly = price;
-  if (cycle == QLatin1String("week")) monthly = price / 7.0 * 30.0;
-  else if (cycle == QLatin1String("quarter")) monthly = price / 3.0;
-  else if (cycle == QLatin1String("year")) monthly = price / 12.0;
+  if (cycle == QLatin1String("week"))
+    monthly = price / 7.0 * 30.0;
+  else if (cycle == QLatin1String("quarter"))
+    monthly = price / 3.0;
+  else if (cycle == QLatin1String("year"))
+    monthly = price / 12.0;
   return QString::number(monthly, 'f', 2);
 }
 

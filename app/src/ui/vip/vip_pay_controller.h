@@ -1,11 +1,12 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QQmlEngine>
 #include <QTimer>
 #include <QVariantList>
-#include <qcoro/qcorotask.h>
 
 #include "records/vip_config_type.h"
 
@@ -57,7 +58,10 @@ class VipPayController : public QObject {
   // Milliseconds of promotion left.
   qint64 remainingMs() const;
   // Tests move the countdown's clock forward.
-  void advanceCountdownForTests(qint64 ms) { m_skewMs += ms; emit countdownChanged(); }
+  void advanceCountdownForTests(qint64 ms) {
+    m_skewMs += ms;
+    emit countdownChanged();
+  }
 
   // The monthly equivalent of one cycle's price, always with two decimals.
   Q_INVOKABLE static QString showMonthPrice(int price, const QString &cycle);
