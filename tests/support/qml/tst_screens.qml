@@ -145,8 +145,12 @@ SupportWindow {
             closeAll()
 
             // Both version dialogs for the current release, then for a newer optional one.
-            TestSupport.loadVersion()
-            verify(PcModals.open("version", { versionData: AppVersionData.versionData.toMap() }))
+            const loaded = TestSupport.loadVersion()
+            // The store keeps the release's texts after handing its caller a copy.
+            verify(loaded.versionNo.length > 0)
+            compare(AppVersionData.versionMap.versionNo, loaded.versionNo)
+            compare(AppVersionData.versionMap.description, loaded.description)
+            verify(PcModals.open("version", { versionData: AppVersionData.versionMap }))
             waitFor("versionModal")
             screenshot("version_current")
             closeAll()

@@ -226,7 +226,7 @@ Rectangle {
                     text: qsTr("更新")
                     Accessible.role: Accessible.Button
                     Accessible.name: text
-                    onClicked: PcModals.open("version", { versionData: AppVersionData.versionData.toMap() })
+                    onClicked: PcModals.open("version", { versionData: AppVersionData.versionMap })
                     background: Rectangle {
                         radius: 12
                         color: upgrade.pressed ? Theme.color("primarySoftPressed") : upgrade.hovered ? Theme.color("primaryLight") : Theme.color("primarySoft")

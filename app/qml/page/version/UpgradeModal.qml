@@ -8,7 +8,7 @@ FocusScope {
     id: dialog
     objectName: "upgradeModal"
     property var modal: null
-    property var versionData: AppVersionData.versionData.toMap()
+    property var versionData: AppVersionData.versionMap
     readonly property alias controller: ctl
     implicitWidth: 330
     implicitHeight: 260
