@@ -17,6 +17,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/image_picker.h"
@@ -200,6 +201,20 @@ bool E2eHook::press(QObject *object) {
   const QString name = item->objectName();
   // A positioner places new rows only when the window is next polished.
   QTest::qWait(20);
+  if (!item) return false;
+  // An item scrolled out of its list's view is scrolled into the middle of it first, as a person would.
+  for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+    if (!p->inherits("QQuickFlickable")) continue;
+    const qreal y = item->mapToItem(p, QPointF(0, item->height() / 2)).y();
+    if (y < 0 || y > p->height()) {
+      const qreal top = p->property("originY").toReal();
+      const qreal bottom = top + p->property("contentHeight").toReal() - p->height();
+      const qreal wanted = p->property("contentY").toReal() + y - p->height() / 2;
+      p->setProperty("contentY", std::max(top, std::min(wanted, bottom)));
+      QTest::qWait(100);
+    }
+    break;
+  }
   if (!item) return false;
   const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
   // The pointer moves over the item and rests there a double-click interval before the press (stamped as

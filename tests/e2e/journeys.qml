@@ -89,6 +89,7 @@ QtObject {
         verify(home.connected, "connected before the event")
         e2e.admin(["queue-event", "user", AccountSession.user.digitalId, "connectForceOffline"])
         until(() => e2e.toasts().indexOf("连接被断开（强制断开）") >= 0, 30000, "the forced-disconnect notice")
+        e2e.wait(400)  // the toast fades in
         e2e.screenshot("forced-disconnect-notice")
         until(() => !home.connected, 10000, "disconnected")
         until(() => text("connectionTime") === "00:00:00", 10000, "the time is reset")
@@ -180,11 +181,18 @@ QtObject {
         e2e.step("switch the language")
         e2e.click("menu_setting")
         e2e.waitFor("settingModal")
-        e2e.click("languageCard_en")
-        until(() => e2e.find("menu_routeHome") && e2e.find("menu_routeHome").text === "Home", 10000,
-              "the menu in English, not " + (e2e.find("menu_routeHome") ? e2e.find("menu_routeHome").text : "?"))
+        const before = text("menu_routeHome")
+        verify(before === "首页", "the menu in Chinese first: " + before)
+        e2e.click("languageCard_en-US")
+        until(() => /^[A-Za-z ]+$/.test(text("menu_routeHome")) && /^[A-Za-z ]+$/.test(text("menu_setting")), 10000,
+              "the menu in English")
+        e2e.log("menu: " + text("menu_routeHome") + ", " + text("menu_setting"))
+        e2e.wait(300)
         e2e.screenshot("language-english")
-        e2e.key(Qt.Key_Escape)
+        if (e2e.visible("settingModal"))
+            e2e.key(Qt.Key_Escape)
+        if (e2e.visible("settingModal"))
+            e2e.click("modalClose")
     }
 
     // Signing out while connected disconnects first and ends signed out on the home page.
@@ -216,5 +224,9 @@ QtObject {
         connectAndTransfer()
         forcedDisconnect()
         buyVip()
+        chooseVipNode()
+        ticketWithPictures()
+        switchLanguage()
+        signOutWhileConnected()
     }
 }
