@@ -66,7 +66,7 @@ QtObject {
         e2e.click("connectControl")
         until(() => home.busy || home.connected, 10000, "connecting")
         e2e.screenshot("connecting")
-        until(() => home.connected, 90000, "connected")
+        until(() => home.connected && NodeProvider.isOn && !home.busy, 90000, "connected")
         e2e.screenshot("connected")
 
         e2e.step("transfer through the inbound")
@@ -147,7 +147,7 @@ QtObject {
         verify(e2e.find("upgradeDialog") === null || !e2e.visible("upgradeDialog"), "no upgrade demand for SVIP")
         e2e.screenshot("vip-node-chosen")
         e2e.click("connectControl")
-        until(() => home.connected, 90000, "connected")
+        until(() => home.connected && NodeProvider.isOn && !home.busy, 90000, "connected")
         verify(NodeProvider.connectNodeId === 103, "connected through node 103, not " + NodeProvider.connectNodeId)
         e2e.screenshot("vip-node-connected")
     }
@@ -215,6 +215,7 @@ QtObject {
         until(() => !home.connected, 20000, "disconnected by the sign-out")
         e2e.waitFor("signInButton", 20000)
         until(() => AccountSession.user.digitalId === "", 10000, "signed out")
+        e2e.waitGone("accountModal")
         e2e.screenshot("signed-out")
     }
 
