@@ -81,6 +81,9 @@ class E2eTest : public QObject {
     QVERIFY2(log.contains(QLatin1String("E2E: passed")), "the journeys did not pass");
     QCOMPARE(host.exitCode(), 0);
     QVERIFY(!out.entryList({QStringLiteral("*.png")}).isEmpty());
+    // The first start tried the first address, was refused there, and went on to the second.
+    QVERIFY2(log.contains(QLatin1String("127.0.0.1:18079/api/ping - Connection refused")), "the first address was not tried");
+    QVERIFY(!service.requests().filter(QStringLiteral("/api/ping")).isEmpty());
   }
 };
 
