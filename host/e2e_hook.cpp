@@ -91,6 +91,9 @@ void E2eHook::runScript() {
   QQmlComponent component(engine, QUrl::fromLocalFile(m_script));
   m_root = component.create(context);
   if (!m_root) return fail(component.errorString());
+  // Kept by the hook: the script's own engine must not collect it while run() goes on.
+  QQmlEngine::setObjectOwnership(m_root, QQmlEngine::CppOwnership);
+  m_root->setParent(this);
   const QJSValue result = engine->newQObject(m_root).property(QStringLiteral("run")).call();
   if (result.isError()) {
     return fail(result.toString() + QStringLiteral("\n") + result.property(QStringLiteral("stack")).toString());
@@ -102,6 +105,7 @@ void E2eHook::runScript() {
 void E2eHook::fail(const QString &message) {
   std::fprintf(stdout, "E2E: FAILED in step \"%s\": %s\n", qPrintable(m_step), qPrintable(message));
   std::fflush(stdout);
+  if (!m_toasts.isEmpty()) log(QStringLiteral("latest toasts: ") + m_toasts.mid(std::max<qsizetype>(0, m_toasts.size() - 5)).join(QStringLiteral(" | ")));
   if (m_window) screenshot(QStringLiteral("failed"));
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
 }
