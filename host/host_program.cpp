@@ -11,6 +11,9 @@
 
 #include "platform/single_instance.h"
 #include "register_generated_plugins.h"
+#ifdef BREVANE_E2E_HOOKS
+#include "e2e_hook.h"
+#endif
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
@@ -74,6 +77,9 @@ bool HostProgram::launch() {
   m_delegate.applicationDidFinishLaunching();
   watchTerminationSignals();
   RegisterGeneratedPlugins(&m_plugins);
+#ifdef BREVANE_E2E_HOOKS
+  E2eHook::installFromEnvironment(this);
+#endif
   return true;
 }
 

@@ -21,6 +21,11 @@ class LocalService : public QObject {
   // The program: $BREVANE_SERVICE, else brevane-service in $BREVANE_BUILD_DIR.
   static QString binary();
 
+  // A fixed loopback port for the next start() (0, the default, picks a free one).
+  void setPort(int port) { m_port = port; }
+  // The service's data folder (what admin commands are run on).
+  QString dataPath() const { return m_data.path(); }
+
   // Starts the service and makes it the client's active address. False (with *error) when it cannot.
   bool start(QString *error = nullptr);
   QString base() const { return m_base; }
@@ -82,4 +87,5 @@ class LocalService : public QObject {
   QString m_base;
   QByteArray m_console;
   int m_emails = 0;
+  int m_port = 0;
 };
