@@ -37,7 +37,9 @@ bool LocalService::start(QString *error) {
   if (!QFile::exists(binary())) return fail(QStringLiteral("no service program at ") + binary());
   if (!m_data.isValid()) return fail(QStringLiteral("no temporary data folder"));
   m_process.setProgram(binary());
-  m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port),
+  // A chosen port (setPort) wins over a chosen address (setListen); by default any free loopback port.
+  const QString listen = m_port ? QStringLiteral("127.0.0.1:%1").arg(m_port) : m_listen;
+  m_process.setArguments({QStringLiteral("--listen"), listen,
                           QStringLiteral("--node-port-base"), QStringLiteral("0"), QStringLiteral("--data"),
                           m_data.path(),
                           // Tests sign up and sign in from one address far more often than a person

@@ -28,6 +28,9 @@ class LocalService : public QObject {
 
   // Starts the service and makes it the client's active address. False (with *error) when it cannot.
   bool start(QString *error = nullptr);
+  // The address to answer on, before start(): a free loopback port unless set (a program built with the
+  // default deployment settings needs the demo's 127.0.0.1:18080).
+  void setListen(const QString &hostPort) { m_listen = hostPort; }
   QString base() const { return m_base; }
   // What the service wrote on its console so far.
   QByteArray console();
@@ -84,6 +87,7 @@ class LocalService : public QObject {
 
   QTemporaryDir m_data;
   QProcess m_process;
+  QString m_listen = QStringLiteral("127.0.0.1:0");
   QString m_base;
   QByteArray m_console;
   int m_emails = 0;
