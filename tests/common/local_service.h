@@ -24,6 +24,8 @@ class LocalService : public QObject {
   // Starts the service and makes it the client's active address. False (with *error) when it cannot.
   bool start(QString *error = nullptr);
   QString base() const { return m_base; }
+  // The service's own data folder (its database holds tokens); a temporary folder removed with the fixture.
+  QString dataPath() const { return m_data.path(); }
   // What the service wrote on its console so far.
   QByteArray console();
 
