@@ -54,7 +54,11 @@ class TstCrashRecovery : public QObject {
     return key(QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode")) == QLatin1String("'manual'") &&
            key(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host")) == QLatin1String("'127.0.0.1'");
   }
-  static QString markerPath() { return QDir(Sbox::getWorkingDir()).filePath(QStringLiteral("engine-system-proxy.json")); }
+  // The engine keeps it in the client's cache folder under the product's own names (this test's cache folder
+  // is named after the test).
+  static QString markerPath() {
+    return QDir(qEnvironmentVariable("XDG_CACHE_HOME")).filePath(QStringLiteral("Brevane/brevaneVPN/engine-system-proxy.json"));
+  }
   static QString autostartPath() {
     return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("autostart/brevane-restore-proxy.desktop"));
   }
@@ -65,6 +69,8 @@ class TstCrashRecovery : public QObject {
     return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("pid")).toInteger();
   }
   static bool alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+  // Only ever a single process that was read from the marker (0 or less would signal a whole group).
+  static bool killEngine(qint64 pid) { return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0; }
 
   void connectNow() {
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
@@ -101,6 +107,9 @@ class TstCrashRecovery : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!np()->measuring(), 60000);
   }
 
+  // A failed case leaves no connection to the next.
+  void cleanup() { QCoro::waitFor(stopLink()); }
+
   void cleanupTestCase() {
     QCoro::waitFor(stopLink());
     QCoro::waitFor(Sbox::stopService());
@@ -111,6 +120,7 @@ class TstCrashRecovery : public QObject {
   // says so, and the desktop gets its own proxy back.
   void engineKilledWhileConnected() {
     connectNow();
+    if (QTest::currentTestFailed()) return;
     const qint64 pid = enginePid();
     const int disconnectsBefore = disconnectReports();
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
@@ -118,7 +128,7 @@ class TstCrashRecovery : public QObject {
     // Whatever the store shows after the engine is gone, it is never a connection with traffic moving.
     QList<NodeProvider::ConnectionState> states;
     auto watch = connect(np(), &NodeProvider::changed, this, [&] { states << np()->connectionState(); });
-    QVERIFY(::kill(static_cast<pid_t>(pid), SIGKILL) == 0);
+    QVERIFY(killEngine(pid));
     QTRY_VERIFY_WITH_TIMEOUT(!np()->isOn(), 6000);
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
     disconnect(watch);
@@ -140,6 +150,7 @@ class TstCrashRecovery : public QObject {
 
     // The next connection works as before.
     connectNow();
+    if (QTest::currentTestFailed()) return;
     QCoro::waitFor(stopLink());
     QVERIFY(userProxy());
     QVERIFY(!QFile::exists(autostartPath()));
@@ -155,13 +166,14 @@ class TstCrashRecovery : public QObject {
   void clientKilledWhileConnected() {
     QFETCH(bool, engineDiesToo);
     connectNow();
+    if (QTest::currentTestFailed()) return;
     const int nodeId = np()->connectNodeId();
     const qint64 pid = enginePid();
     // What is left of a client killed now: its preferences and the engine; nothing of its memory.
     closePollEvent();
     np()->resetForTests();
     if (engineDiesToo) {
-      QVERIFY(::kill(static_cast<pid_t>(pid), SIGKILL) == 0);
+      QVERIFY(killEngine(pid));
       QTRY_VERIFY(!alive(pid));
     }
     QVERIFY(proxyOnEngine());
