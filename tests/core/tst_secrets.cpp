@@ -11,6 +11,7 @@
 #include "api/http.h"
 #include "api/user/login_api.h"
 #include "local_service.h"
+#include "platform/log.h"
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
@@ -72,16 +73,19 @@ class TstSecrets : public QObject {
     QVERIFY(m_service.start());
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
     ApiState::setActiveApi(m_service.base());
+    // Both ways the client speaks on its console: its own log lines and Qt's messages.
     g_previous = qInstallMessageHandler(&record);
+    Log::setSink([](Log::Kind, const QString &line) { g_console << line; });
   }
 
   void cleanupTestCase() {
     qInstallMessageHandler(g_previous);
+    Log::setSink(nullptr);
     QCoro::waitFor(Sbox::stopService());
   }
 
   void noSecretOutsideTheirPlaces() {
-    const QString password = QStringLiteral("Sesame-%1pw").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    const QString password = QStringLiteral("Sesam%1x").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
     const QVariantMap account = m_service.createAccount(m_service.uniqueEmail(QStringLiteral("secrets")), password);
     QVERIFY(!account.value(QStringLiteral("email")).toString().isEmpty());
 
