@@ -183,7 +183,10 @@ class TstConnectionFlow : public QObject {
     m_log.clear();
     FakeEngine::readings = readings;
     if (lost) {
-      QTRY_VERIFY_WITH_TIMEOUT(!np()->isOn(), 4000 + 1000 * readings.size());
+      // The user presses disconnect just as the client notices: both stops end in one disconnect.
+      QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 1, 4000 + 1000 * readings.size());
+      QCoro::waitFor(stopLink());
+      QVERIFY(!np()->isOn());
       QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
       QCOMPARE(m_log, (QStringList{"disconnect-report", "engine-stop"}));
       QCOMPARE(toasts.size(), 1);
