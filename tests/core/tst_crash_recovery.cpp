@@ -128,9 +128,16 @@ class TstCrashRecovery : public QObject {
     // Whatever the store shows after the engine is gone, it is never a connection with traffic moving.
     QList<NodeProvider::ConnectionState> states;
     auto watch = connect(np(), &NodeProvider::changed, this, [&] { states << np()->connectionState(); });
+    QElapsedTimer sinceKill;
     QVERIFY(killEngine(pid));
-    QTRY_VERIFY_WITH_TIMEOUT(!np()->isOn(), 6000);
+    sinceKill.start();
+    // Two missed readings: the store leaves "connected" (the disconnect report then takes what the service
+    // takes to answer).
+    QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() != NodeProvider::Connected, 6000);
+    qInfo("the client left \"connected\" %lld ms after the engine was killed", sinceKill.elapsed());
+    QTRY_VERIFY_WITH_TIMEOUT(!np()->isOn(), 30000);
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
+    qInfo("disconnected %lld ms after the engine was killed", sinceKill.elapsed());
     disconnect(watch);
     QVERIFY(states.contains(NodeProvider::Disconnecting));
     QCOMPARE(toasts.size(), 1);

@@ -1,6 +1,5 @@
 #include "utils/connect_v.h"
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <QCoreApplication>
