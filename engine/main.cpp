@@ -1,6 +1,7 @@
 // embedded_service: the tunnel engine the client starts.
 //   embedded_service -S <pass phrase> run -C <configuration directory>
 //   embedded_service -S <pass phrase> clear
+//   embedded_service restore-proxy
 #include <deployment.h>
 #include <signal_watcher.h>
 
@@ -23,7 +24,7 @@ constexpr int kExitUsage = 64;
 constexpr int kExitPassphrase = 2;
 
 int usage() {
-  say(QStringLiteral("usage: embedded_service -S <pass phrase> run -C <directory> | clear"));
+  say(QStringLiteral("usage: embedded_service -S <pass phrase> run -C <directory> | clear; embedded_service restore-proxy"));
   return kExitUsage;
 }
 }  // namespace
@@ -35,6 +36,16 @@ int main(int argc, char *argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("brevaneVPN"));
 
   const QStringList args = app.arguments().mid(1);
+  // The login-time repair of the desktop's proxy settings (see SystemProxy). It only ever puts back the
+  // user's own saved settings, so it needs no pass phrase, and the autostart entry that runs it holds none.
+  if (args == QStringList{QStringLiteral("restore-proxy")}) {
+    QString error;
+    if (!SystemProxy::restoreIfStale(&error)) {
+      say(QStringLiteral("system proxy: %1").arg(error));
+      return 1;
+    }
+    return 0;
+  }
   if (args.size() < 2 || args.at(0) != QLatin1String("-S") ||
       !ControlApi::sameSecret(args.at(1).toUtf8(), QByteArray(deployment::kEnginePassphrase))) {
     say(QStringLiteral("wrong or missing pass phrase"));

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -32,7 +33,65 @@ bool gsettings(const QStringList &args, QByteArray *out = nullptr) {
 }
 
 QString lockPath() { return SystemProxy::stateFile() + QStringLiteral(".lock"); }
+
+// The process id still names a running engine (a reused id of another program does not count).
+bool engineRunning(qint64 pid) {
+  if (pid <= 0) return false;
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  if (!comm.open(QIODevice::ReadOnly)) return false;
+  // The kernel keeps the first 15 bytes of the name.
+  return QByteArray("embedded_service").startsWith(comm.readAll().trimmed());
+}
+
+// The entry's command is this very executable, written without quoting: a path with any character that a
+// desktop entry's Exec would interpret (spaces, quotes, '%', '$', backslashes...) gets no entry at all.
+void writeAutostart() {
+  const QString program = QCoreApplication::applicationFilePath();
+  static const QRegularExpression plain(QStringLiteral("^/[A-Za-z0-9/._+-]+$"));
+  if (!plain.match(program).hasMatch()) return;
+  const QString path = SystemProxy::autostartFile();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return;
+  const QString text = QStringLiteral(
+                           "[Desktop Entry]\n"
+                           "Type=Application\n"
+                           "Name=Brevane VPN: restore the proxy settings\n"
+                           "Name[zh_CN]=Brevane VPN：恢复代理设置\n"
+                           "Exec=%1 restore-proxy\n"
+                           "TryExec=%1\n"
+                           "NoDisplay=true\n"
+                           "Terminal=false\n"
+                           "X-GNOME-Autostart-enabled=true\n")
+                           .arg(program);
+  out.write(text.toUtf8());
+  out.commit();
+}
+
+// Restores the settings saved in `state`; the caller holds the lock. On failure the file stays, so that a
+// later "clear" can try again.
+bool restoreSaved(const QJsonObject &state, QString *error) {
+  bool ok = true;
+  for (const QJsonValue &v : state.value(QStringLiteral("values")).toArray()) {
+    const QJsonArray entry = v.toArray();
+    if (!gsettings({QStringLiteral("set"), entry.at(0).toString(), entry.at(1).toString(),
+                    entry.at(2).toString()})) {
+      ok = false;
+      *error = QStringLiteral("cannot restore %1 %2").arg(entry.at(0).toString(), entry.at(1).toString());
+    }
+  }
+  if (ok) {
+    QFile::remove(SystemProxy::stateFile());
+    QFile::remove(SystemProxy::autostartFile());
+  }
+  return ok;
+}
 }  // namespace
+
+QString SystemProxy::autostartFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/autostart/brevane-restore-proxy.desktop");
+}
 
 QString SystemProxy::stateFile() {
   return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
@@ -84,6 +143,7 @@ bool SystemProxy::enable(const QString &host, quint16 port, QString *error) {
     *error = QStringLiteral("cannot save the previous settings: %1").arg(out.errorString());
     return false;
   }
+  writeAutostart();
   const QString portText = QString::number(port);
   const QString quoted = QLatin1Char('\'') + host + QLatin1Char('\'');
   const QStringList sets[] = {
@@ -107,7 +167,10 @@ bool SystemProxy::enable(const QString &host, quint16 port, QString *error) {
 }
 
 bool SystemProxy::restore(bool onlyOwn, QString *error) {
-  if (!QFile::exists(stateFile())) return true;
+  if (!QFile::exists(stateFile())) {
+    if (!onlyOwn) QFile::remove(autostartFile());
+    return true;
+  }
   QLockFile lock(lockPath());
   lock.lock();
   QFile in(stateFile());
@@ -116,16 +179,21 @@ bool SystemProxy::restore(bool onlyOwn, QString *error) {
   in.close();
   if (onlyOwn && state.value(QStringLiteral("pid")).toInteger() != QCoreApplication::applicationPid())
     return true;
-  bool ok = true;
-  for (const QJsonValue &v : state.value(QStringLiteral("values")).toArray()) {
-    const QJsonArray entry = v.toArray();
-    if (!gsettings({QStringLiteral("set"), entry.at(0).toString(), entry.at(1).toString(),
-                    entry.at(2).toString()})) {
-      ok = false;
-      *error = QStringLiteral("cannot restore %1 %2").arg(entry.at(0).toString(), entry.at(1).toString());
-    }
+  return restoreSaved(state, error);
+}
+
+bool SystemProxy::restoreIfStale(QString *error) {
+  if (!QFile::exists(stateFile())) {
+    QFile::remove(autostartFile());
+    return true;
   }
-  // On failure the file stays, so that a later "clear" can try again.
-  if (ok) QFile::remove(stateFile());
-  return ok;
+  QLockFile lock(lockPath());
+  lock.lock();
+  QFile in(stateFile());
+  if (!in.open(QIODevice::ReadOnly)) return true;
+  const QJsonObject state = QJsonDocument::fromJson(in.readAll()).object();
+  in.close();
+  // A running engine (a connection made before this ran) keeps its settings and its entry.
+  if (engineRunning(state.value(QStringLiteral("pid")).toInteger())) return true;
+  return restoreSaved(state, error);
 }

@@ -1958,5 +1958,10 @@
             <source>节点列表刷新失败，正在显示上次的列表</source>
             <translation>Could not refresh the node list; showing the last one.</translation>
         </message>
+        <message>
+            <location filename="../src/ui/wiring.cpp" line="40" />
+            <source>引擎已停止，连接已断开</source>
+            <translation>The engine stopped; you have been disconnected.</translation>
+        </message>
     </context>
 </TS>

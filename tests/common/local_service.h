@@ -32,6 +32,8 @@ class LocalService : public QObject {
   // default deployment settings needs the demo's 127.0.0.1:18080).
   void setListen(const QString &hostPort) { m_listen = hostPort; }
   QString base() const { return m_base; }
+  // The service's own data folder (its database holds tokens); a temporary folder removed with the fixture.
+  QString dataPath() const { return m_data.path(); }
   // What the service wrote on its console so far.
   QByteArray console();
 

@@ -20,6 +20,9 @@ struct FakeEngine {
   static inline QString outbound, country, prefix;
   static inline bool globalAgent = false;
   static inline QStringList *log = nullptr;
+  // Whether each coming traffic reading reaches the engine ('y') or finds none ('n'); readings past the
+  // script reach it.
+  static inline QString readings;
 
   static void install() {
     starts = stops = startedQueries = 0;
@@ -28,6 +31,7 @@ struct FakeEngine {
     outbound.clear();
     country.clear();
     prefix.clear();
+    readings.clear();
     Sbox::setBackend({&start, &stop, &started, &links});
   }
 
@@ -51,5 +55,9 @@ struct FakeEngine {
     ++startedQueries;
     co_return startedAt != -1 && startedQueries >= startedAt;
   }
-  static QCoro::Task<SboxLink> links() { co_return SboxLink{120, 3400}; }
+  static QCoro::Task<SboxLink> links() {
+    const bool reached = readings.isEmpty() || readings.front() != QLatin1Char('n');
+    if (!readings.isEmpty()) readings.remove(0, 1);
+    co_return reached ? SboxLink{120, 3400} : SboxLink{0, 0, false};
+  }
 };

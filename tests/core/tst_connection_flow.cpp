@@ -164,6 +164,48 @@ class TstConnectionFlow : public QObject {
     QCOMPARE(FakeEngine::starts, 1);
   }
 
+  // The one-second readings tell a dead engine: two in a row that find none end the connection through the
+  // ordinary disconnect path and say so; a single miss (a slow answer) changes nothing.
+  void engineLost_data() {
+    QTest::addColumn<QString>("readings");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("two misses in a row") << QStringLiteral("nn") << true;
+    QTest::newRow("after good readings") << QStringLiteral("yynn") << true;
+    QTest::newRow("one miss") << QStringLiteral("nyyyy") << false;
+    QTest::newRow("misses apart") << QStringLiteral("nynyny") << false;
+  }
+  void engineLost() {
+    QFETCH(QString, readings);
+    QFETCH(bool, lost);
+    QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
+    QSignalSpy tray(UiPort::instance(), &UiPort::trayConnectedChanged);
+    connectOn();
+    m_log.clear();
+    FakeEngine::readings = readings;
+    if (lost) {
+      // The user presses disconnect just as the client notices: both stops end in one disconnect.
+      QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 1, 4000 + 1000 * readings.size());
+      QCoro::waitFor(stopLink());
+      QVERIFY(!np()->isOn());
+      QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
+      QCOMPARE(m_log, (QStringList{"disconnect-report", "engine-stop"}));
+      QCOMPARE(toasts.size(), 1);
+      QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，连接已断开"));
+      QCOMPARE(tray.last().at(0).toBool(), false);
+      QVERIFY(!PollEvent::isPolling());
+      QCOMPARE(np()->connectionDuration(), 0);
+      QCOMPARE(FakeEngine::stops, 1);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(FakeEngine::readings.isEmpty(), 2000 + 1000 * readings.size());
+      QTest::qWait(1500);
+      QVERIFY(np()->isOn());
+      QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+      QCOMPARE(toasts.size(), 0);
+      QCOMPARE(FakeEngine::stops, 0);
+      QCOMPARE(np()->down(), 3400);
+    }
+  }
+
   void noNodeForTheLevel() {
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
     QCoro::waitFor(connectV(0));  // level 0 may use no level-1 node
@@ -345,8 +387,13 @@ class TstConnectionFlow : public QObject {
     FakeEngine::startedAt = -1;
     QCoro::waitFor(connectV(1));
     const QString refusal = UpgradeDialogController::refusalText(2);
+    FakeEngine::startedAt = 1;
+    connectOn();
+    FakeEngine::readings = QStringLiteral("nn");
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 3, 6000);
     QCoreApplication::removeTranslator(&english);
-    QCOMPARE(toasts.size(), 2);
+    QCOMPARE(toasts.at(2).at(0).toString(), QStringLiteral("The engine stopped; you have been disconnected."));
+    QCOMPARE(toasts.size(), 3);
     QCOMPARE(toasts.at(0).at(0).toString(),
              QStringLiteral("There is no node available under the membership type."));
     QCOMPARE(toasts.at(1).at(0).toString(),

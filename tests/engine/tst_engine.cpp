@@ -670,6 +670,26 @@ class TstEngine : public QObject {
              key(http, QStringLiteral("host")) == QLatin1String("'corp.proxy'") &&
              key(http, QStringLiteral("port")) == QLatin1String("3128");
     };
+    const QString autostart = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                                  .filePath(QStringLiteral("autostart/brevane-restore-proxy.desktop"));
+    QVERIFY(autostart.startsWith(qEnvironmentVariable("BREVANE_TEST_ROOT")) &&
+            !qEnvironmentVariableIsEmpty("BREVANE_TEST_ROOT"));
+    // The entry's command, split as a desktop session splits an Exec line without quotes.
+    auto autostartCommand = [&] {
+      QFile f(autostart);
+      if (!f.open(QIODevice::ReadOnly)) return QStringList();
+      for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Exec=")))
+          return line.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      }
+      return QStringList();
+    };
+    auto runCommand = [](const QStringList &command) {
+      QProcess p;
+      p.start(command.value(0), command.mid(1));
+      if (!p.waitForFinished(10000)) return -1;
+      return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
     auto pointsAt = [&](const EngineDir &dir) {
       return key(proxy, QStringLiteral("mode")) == QLatin1String("'manual'") &&
              key(http, QStringLiteral("host")) == QLatin1String("'127.0.0.1'") &&
@@ -684,10 +704,12 @@ class TstEngine : public QObject {
       QVERIFY2(pointsAt(dir), qPrintable(dir.log()));
       QVERIFY(key(QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host")) ==
               QLatin1String("'127.0.0.1'"));
+      QVERIFY(QFile::exists(autostart));
       engine.process.terminate();
       QVERIFY(engine.process.waitForFinished(5000));
       QCOMPARE(engine.process.exitCode(), 0);
       QVERIFY(userSettings());
+      QVERIFY(!QFile::exists(autostart));  // a clean stop leaves no login-time repair behind
     }
     {  // a killed engine is repaired by "clear"
       EngineDir dir;
@@ -697,10 +719,38 @@ class TstEngine : public QObject {
       engine.process.kill();
       QVERIFY(engine.process.waitForFinished(5000));
       QVERIFY(pointsAt(dir));
+      QVERIFY(QFile::exists(autostart));
       QProcess clear;
       clear.start(enginePath(), {QStringLiteral("-S"), passPhrase(), QStringLiteral("clear")});
       QVERIFY(clear.waitForFinished(10000));
       QCOMPARE(clear.exitCode(), 0);
+      QVERIFY(userSettings());
+      QVERIFY(!QFile::exists(autostart));
+    }
+    {  // a killed engine (or a power cut) is repaired at the next login by the autostart entry's command
+      EngineDir dir;
+      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine engine(dir.dir.path());
+      QVERIFY(waitStarted(dir.controlPort));
+      const QStringList command = autostartCommand();
+      QCOMPARE(command, (QStringList{enginePath(), QStringLiteral("restore-proxy")}));
+      // No secret in the entry, which lives in the user's configuration folder.
+      QFile entry(autostart);
+      QVERIFY(entry.open(QIODevice::ReadOnly));
+      QVERIFY(!entry.readAll().contains(passPhrase().toUtf8()));
+      entry.close();
+      // While the engine runs, the marker is not stale: the command changes nothing.
+      QCOMPARE(runCommand(command), 0);
+      QVERIFY(pointsAt(dir));
+      QVERIFY(QFile::exists(autostart));
+      engine.process.kill();
+      QVERIFY(engine.process.waitForFinished(5000));
+      QVERIFY(pointsAt(dir));
+      QCOMPARE(runCommand(command), 0);
+      QVERIFY(userSettings());
+      QVERIFY(!QFile::exists(autostart));
+      // Run again (another login): nothing saved, nothing changed.
+      QCOMPARE(runCommand(command), 0);
       QVERIFY(userSettings());
     }
     {  // the old engine stops after its successor set the proxy

@@ -37,8 +37,8 @@ class TstEngineControl : public QObject {
     waitTask(Tunvex::clean());  // killall finds nothing: not an error
     QVERIFY(Proc::executable().endsWith(QStringLiteral("/embedded_service")));
     QCOMPARE(waitTask(Tunvex::serviceStarted()), false);
-    QCOMPARE(waitTask(Tunvex::traffic()), (Traffic{0, 0}));
-    QCOMPARE(waitTask(Sbox::links()), (SboxLink{0, 0}));
+    QCOMPARE(waitTask(Tunvex::traffic()), (Traffic{0, 0, false}));
+    QCOMPARE(waitTask(Sbox::links()), (SboxLink{0, 0, false}));
   }
 
   void startTrafficStop() {
@@ -89,7 +89,7 @@ class TstEngineControl : public QObject {
     probe.connectToHost(QHostAddress::LocalHost, inbound);
     QVERIFY(!probe.waitForConnected(1000));
     QCOMPARE(waitTask(Sbox::serviceStarted()), false);
-    QCOMPARE(waitTask(Sbox::links()), (SboxLink{0, 0}));
+    QCOMPARE(waitTask(Sbox::links()), (SboxLink{0, 0, false}));
 
     // The directory (with the control secret in it) lives 10 seconds from the launch, whether or not the
     // engine still runs.

@@ -22,6 +22,8 @@ const QString kGlobalAgentTip = QStringLiteral("globalAgentTip");
 const QString kCountry = QStringLiteral("country");
 const QString kConnectNodeId = QStringLiteral("connectNodeId");
 const QString kAppConnectTime = QStringLiteral("app_connect_time");
+// A single missed reading can be a slow answer; two in a row (two seconds) mean the engine is gone.
+constexpr int kLostAfterMissedReadings = 2;
 
 NodeProvider::StopLink &stopLinkHook() {
   static NodeProvider::StopLink hook = nullptr;
@@ -76,6 +78,8 @@ void NodeProvider::resetForTests() {
   m_connectionDuration = 0;
   m_up = m_down = 0;
   m_connectNodeId = 0;
+  m_missedReadings = 0;
+  m_engineLost = false;
 }
 
 QCoro::Task<int> NodeProvider::init() {
@@ -380,6 +384,8 @@ void NodeProvider::startTimer(int nodeId) {
   setConnectNodeId(nodeId);
   NodeApi::postDevicConnect(nodeId);
   m_connectionDuration = 0;
+  m_missedReadings = 0;
+  m_engineLost = false;
   Preferences::instance().setString(
       kAppConnectTime, m_connectTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + "000");
   if (!m_timer) {
@@ -404,6 +410,18 @@ void NodeProvider::tick() {
     }
     // A reading that arrives after the disconnect must not bring old figures back.
     if (!self || !self->m_isOn) co_return;
+    if (!traffic.reached) {
+      // Only a running connection can lose its engine; a disconnect under way stops it on purpose.
+      if (self->m_state != Connected || self->m_engineLost) co_return;
+      if (++self->m_missedReadings >= kLostAfterMissedReadings) {
+        self->m_engineLost = true;
+        self->m_up = self->m_down = 0;
+        emit self->changed();
+        emit self->engineLost();
+      }
+      co_return;
+    }
+    self->m_missedReadings = 0;
     self->m_up = traffic.up;
     self->m_down = traffic.down;
     emit self->changed();

@@ -149,6 +149,9 @@ class NodeProvider : public QObject {
  signals:
   void changed();
   void speedPassFinished();
+  // While connected, the engine stopped answering its control API: two one-second readings in a row found no
+  // engine. Emitted once per connection; the wiring runs the disconnect path and tells the user.
+  void engineLost();
   // A refresh of the catalogue failed; the last good one stays. A first load that fails has nothing to
   // keep and says nothing here (start-up reports an unreachable service).
   void catalogueRefreshFailed();
@@ -185,4 +188,7 @@ class NodeProvider : public QObject {
   qlonglong m_down = 0;
   int m_connectNodeId = 0;
   QTimer *m_timer = nullptr;
+  // Readings in a row that found no engine; engineLost once it reaches kLostAfterMissedReadings.
+  int m_missedReadings = 0;
+  bool m_engineLost = false;
 };

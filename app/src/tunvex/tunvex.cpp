@@ -35,7 +35,7 @@ QCoro::Task<void> Tunvex::clean() {
   Proc::removeConfigDirectories();
 }
 
-QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
+QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback, bool *reached) {
   QNetworkRequest request{QUrl(url)};
   const auto header = Config::clashApiTrafficReqHeader();
   request.setRawHeader(header.first, header.second);
@@ -46,6 +46,7 @@ QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
   };
   std::unique_ptr<QNetworkReply, DeleteLater> reply(network().get(request));
   co_await qCoro(reply.get()).waitForFinished();
+  if (reached) *reached = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
   if (reply->error() != QNetworkReply::NoError) co_return fallback;
   if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) co_return fallback;
   QStringDecoder decoder(QStringDecoder::Utf8);
@@ -60,7 +61,9 @@ QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback) {
 QCoro::Task<Traffic> Tunvex::traffic() {
   // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const QJsonObject fallback{{QString::fromUtf8("up"), 0}, {QString::fromUtf8("down"), 0}};
-  const QJsonObject o = co_await _req(Config::clashApiTrafficUrl(), fallback);
+  bool reached = false;
+  const QJsonObject o = co_await _req(Config::clashApiTrafficUrl(), fallback, &reached);
+  if (!reached) co_return Traffic{0, 0, false};
   const QJsonValue up = o.value(QString::fromUtf8("up"));
   const QJsonValue down = o.value(QString::fromUtf8("down"));
   if (!up.isDouble() || !down.isDouble())

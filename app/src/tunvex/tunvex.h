@@ -14,12 +14,13 @@ class Tunvex {
   // Stops engines left by an earlier run; the start-up sequence waits for it.
   static QCoro::Task<void> clean();
 
-  // Zero traffic while the engine cannot be asked. Throws EngineError when "up" or "down" is not a number.
+  // Zero traffic, not `reached`, while the engine cannot be asked. Throws EngineError when "up" or "down" is not a number.
   static QCoro::Task<Traffic> traffic();
   // False while the engine cannot be asked. Throws EngineError when "started" is not a boolean.
   static QCoro::Task<bool> serviceStarted();
 
  private:
   // GET with the control header; the fallback for every failure (status, transport, text, not an object).
-  static QCoro::Task<QJsonObject> _req(QString url, QJsonObject fallback);
+  // `reached`, when given, tells whether the engine answered at all (any HTTP status counts as an answer).
+  static QCoro::Task<QJsonObject> _req(QString url, QJsonObject fallback, bool *reached = nullptr);
 };

@@ -34,6 +34,13 @@ void wireStores() {
         UiPort::instance()->toast(
             QCoreApplication::translate("Wiring", "暂时无法连接服务，您仍保持登录，稍后将自动重试"));
       });
+  // An engine that died under a running connection (killed, crashed) ends the connection the ordinary way:
+  // the service hears of it, the counters and the tray reset, the event poll stops, the system proxy is
+  // restored by the engine stop's clean-up.
+  QObject::connect(NodeProvider::instance(), &NodeProvider::engineLost, UiPort::instance(), [] {
+    UiPort::instance()->toast(QCoreApplication::translate("Wiring", "引擎已停止，连接已断开"));
+    stopLink();
+  });
   QObject::connect(NodeProvider::instance(), &NodeProvider::catalogueRefreshFailed, UiPort::instance(), [] {
     UiPort::instance()->toast(QCoreApplication::translate("Wiring", "节点列表刷新失败，正在显示上次的列表"));
   });

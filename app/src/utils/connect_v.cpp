@@ -1,6 +1,5 @@
 #include "utils/connect_v.h"
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <QCoreApplication>
@@ -147,8 +146,11 @@ QCoro::Task<void> connectV(int vipType, bool isRefresh) {
 
 QCoro::Task<void> stopLink() {
   NodeProvider *np = NodeProvider::instance();
-  // A second stop while one runs waits for it, so both callers see the tunnel down.
-  while (np->connectionState() == NodeProvider::Disconnecting) co_await qCoro(np, &NodeProvider::changed);
+  // A second stop while one runs waits for it, so both callers see the tunnel down. It looks again every
+  // 50 ms rather than awaiting the store's `changed`: a stop emits that twice in a row, and an awaiter of a
+  // signal emitted twice before it resumes was resumed twice (a crash when the engine's loss and the user's
+  // press stopped the tunnel together).
+  while (np->connectionState() == NodeProvider::Disconnecting) co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   if (!np->isOn()) co_return;
   np->setConnectionState(NodeProvider::Disconnecting);
   co_await np->stopTimer();

@@ -41,6 +41,11 @@ QCoro::Task<void> AppLoaderController::run() {
 }
 
 QCoro::Task<void> AppLoaderController::initNodes() {
-  const int leftover = co_await NodeProvider::instance()->init();
-  if (leftover != 0) co_await NodeApi::postDevicDisconnect(leftover);
+  NodeProvider *np = NodeProvider::instance();
+  const int leftover = co_await np->init();
+  if (leftover == 0) co_return;
+  // The previous run ended while connected (killed, crashed). The service hears of it once: a delivered
+  // report forgets the node, a failed one is tried again at the next start.
+  const auto answer = co_await NodeApi::postDevicDisconnect(leftover);
+  if (answer.ok() && !np->isOn() && np->connectNodeId() == leftover) np->setConnectNodeId(0);
 }
