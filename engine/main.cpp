@@ -24,7 +24,8 @@ constexpr int kExitUsage = 64;
 constexpr int kExitPassphrase = 2;
 
 int usage() {
-  say(QStringLiteral("usage: embedded_service -S <pass phrase> run -C <directory> | clear; embedded_service restore-proxy"));
+  say(QStringLiteral(
+      "usage: embedded_service -S <pass phrase> run -C <directory> | clear; embedded_service restore-proxy"));
   return kExitUsage;
 }
 }  // namespace

@@ -11,10 +11,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -73,7 +73,8 @@ void E2eHook::installFromEnvironment(QObject *parent) {
 
 void E2eHook::tryLoad() {
   for (QWindow *w : QGuiApplication::topLevelWindows()) {
-    if (w->objectName() == QLatin1String("mainWindow") && w->isVisible()) m_window = qobject_cast<QQuickWindow *>(w);
+    if (w->objectName() == QLatin1String("mainWindow") && w->isVisible())
+      m_window = qobject_cast<QQuickWindow *>(w);
   }
   if (!m_window || !qmlEngine(m_window)) return;
   m_poll->stop();
@@ -96,7 +97,8 @@ void E2eHook::runScript() {
   m_root->setParent(this);
   const QJSValue result = engine->newQObject(m_root).property(QStringLiteral("run")).call();
   if (result.isError()) {
-    return fail(result.toString() + QStringLiteral("\n") + result.property(QStringLiteral("stack")).toString());
+    return fail(result.toString() + QStringLiteral("\n") +
+                result.property(QStringLiteral("stack")).toString());
   }
   log(QStringLiteral("passed"));
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -105,7 +107,9 @@ void E2eHook::runScript() {
 void E2eHook::fail(const QString &message) {
   std::fprintf(stdout, "E2E: FAILED in step \"%s\": %s\n", qPrintable(m_step), qPrintable(message));
   std::fflush(stdout);
-  if (!m_toasts.isEmpty()) log(QStringLiteral("latest toasts: ") + m_toasts.mid(std::max<qsizetype>(0, m_toasts.size() - 5)).join(QStringLiteral(" | ")));
+  if (!m_toasts.isEmpty())
+    log(QStringLiteral("latest toasts: ") +
+        m_toasts.mid(std::max<qsizetype>(0, m_toasts.size() - 5)).join(QStringLiteral(" | ")));
   if (m_window) screenshot(QStringLiteral("failed"));
   QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
 }
@@ -231,7 +235,8 @@ bool E2eHook::press(QObject *object) {
   if (!item) return false;
   QTest::mouseClick(m_window, Qt::LeftButton, {}, centre, apart);
   QTest::qWait(50);
-  if (button && taken.isEmpty()) qjsEngine(m_root)->throwError(name + QStringLiteral(" did not take the click"));
+  if (button && taken.isEmpty())
+    qjsEngine(m_root)->throwError(name + QStringLiteral(" did not take the click"));
   return true;
 }
 
@@ -253,7 +258,8 @@ void E2eHook::key(int key) { QTest::keyClick(m_window, Qt::Key(key)); }
 
 QString E2eHook::screenshot(const QString &name) {
   QTest::qWait(50);
-  const QString path = m_out.filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name));
+  const QString path =
+      m_out.filePath(QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name));
   if (!m_window->grabWindow().save(path)) log(QStringLiteral("cannot save ") + path);
   return path;
 }
@@ -261,14 +267,16 @@ QString E2eHook::screenshot(const QString &name) {
 QString E2eHook::admin(const QStringList &args) {
   QProcess p;
   p.start(qEnvironmentVariable("BREVANE_E2E_SERVICE"),
-          QStringList{QStringLiteral("admin"), QStringLiteral("--data"), qEnvironmentVariable("BREVANE_E2E_SERVICE_DATA")} +
+          QStringList{QStringLiteral("admin"), QStringLiteral("--data"),
+                      qEnvironmentVariable("BREVANE_E2E_SERVICE_DATA")} +
               args);
   // Waited for with the event loop running, so the program goes on answering meanwhile.
   QDeadlineTimer deadline(15000);
   while (p.state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(20);
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    qjsEngine(m_root)->throwError(QStringLiteral("admin %1 failed: %2")
-                                      .arg(args.value(0), QString::fromUtf8(p.readAllStandardError()).trimmed()));
+    qjsEngine(m_root)->throwError(
+        QStringLiteral("admin %1 failed: %2")
+            .arg(args.value(0), QString::fromUtf8(p.readAllStandardError()).trimmed()));
     return {};
   }
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();

@@ -16,7 +16,8 @@ class QTimer;
 // `run()` is called; its outcome becomes the program's exit status (0 passed, 1 failed).
 //
 // The script reaches controls by objectName, clicks and types with synthetic events, waits for conditions,
-// keeps screenshots in BREVANE_E2E_OUT and runs the local service's admin commands on BREVANE_E2E_SERVICE_DATA.
+// keeps screenshots in BREVANE_E2E_OUT and runs the local service's admin commands on
+// BREVANE_E2E_SERVICE_DATA.
 class E2eHook : public QObject {
   Q_OBJECT
  public:

@@ -39,9 +39,8 @@ bool LocalService::start(QString *error) {
   m_process.setProgram(binary());
   // A chosen port (setPort) wins over a chosen address (setListen); by default any free loopback port.
   const QString listen = m_port ? QStringLiteral("127.0.0.1:%1").arg(m_port) : m_listen;
-  m_process.setArguments({QStringLiteral("--listen"), listen,
-                          QStringLiteral("--node-port-base"), QStringLiteral("0"), QStringLiteral("--data"),
-                          m_data.path(),
+  m_process.setArguments({QStringLiteral("--listen"), listen, QStringLiteral("--node-port-base"),
+                          QStringLiteral("0"), QStringLiteral("--data"), m_data.path(),
                           // Tests sign up and sign in from one address far more often than a person
                           // would: the per-caller limits are raised (the per-account one stays).
                           QStringLiteral("--caller-codes"), QStringLiteral("1000"),

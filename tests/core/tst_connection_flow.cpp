@@ -392,7 +392,8 @@ class TstConnectionFlow : public QObject {
     FakeEngine::readings = QStringLiteral("nn");
     QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 3, 6000);
     QCoreApplication::removeTranslator(&english);
-    QCOMPARE(toasts.at(2).at(0).toString(), QStringLiteral("The engine stopped; you have been disconnected."));
+    QCOMPARE(toasts.at(2).at(0).toString(),
+             QStringLiteral("The engine stopped; you have been disconnected."));
     QCOMPARE(toasts.size(), 3);
     QCOMPARE(toasts.at(0).at(0).toString(),
              QStringLiteral("There is no node available under the membership type."));

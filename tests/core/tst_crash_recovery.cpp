@@ -33,7 +33,9 @@ class TstCrashRecovery : public QObject {
   QByteArray m_savedPath;
 
   NodeProvider *np() { return NodeProvider::instance(); }
-  int disconnectReports() { return m_service.requestPaths(100000).count(QStringLiteral("/api/user/device/disconnect")); }
+  int disconnectReports() {
+    return m_service.requestPaths(100000).count(QStringLiteral("/api/user/device/disconnect"));
+  }
   int level() { return UserInfoProvider::instance()->userInfo().vipType; }
 
   QString key(const QString &schema, const QString &name) {
@@ -48,19 +50,24 @@ class TstCrashRecovery : public QObject {
   // The user's own settings, as set before the first connection.
   bool userProxy() {
     return key(QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode")) == QLatin1String("'auto'") &&
-           key(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host")) == QLatin1String("'corp.proxy'");
+           key(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host")) ==
+               QLatin1String("'corp.proxy'");
   }
   bool proxyOnEngine() {
-    return key(QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode")) == QLatin1String("'manual'") &&
-           key(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host")) == QLatin1String("'127.0.0.1'");
+    return key(QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode")) ==
+               QLatin1String("'manual'") &&
+           key(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host")) ==
+               QLatin1String("'127.0.0.1'");
   }
   // The engine keeps it in the client's cache folder under the product's own names (this test's cache folder
   // is named after the test).
   static QString markerPath() {
-    return QDir(qEnvironmentVariable("XDG_CACHE_HOME")).filePath(QStringLiteral("Brevane/brevaneVPN/engine-system-proxy.json"));
+    return QDir(qEnvironmentVariable("XDG_CACHE_HOME"))
+        .filePath(QStringLiteral("Brevane/brevaneVPN/engine-system-proxy.json"));
   }
   static QString autostartPath() {
-    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("autostart/brevane-restore-proxy.desktop"));
+    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+        .filePath(QStringLiteral("autostart/brevane-restore-proxy.desktop"));
   }
   // The running engine's process id, from the marker it wrote when it set the proxy.
   static qint64 enginePid() {
@@ -85,12 +92,14 @@ class TstCrashRecovery : public QObject {
   void initTestCase() {
     QVERIFY(!qEnvironmentVariableIsEmpty("BREVANE_TEST_ROOT"));  // own XDG folders, removed afterwards
     // The stand-in gsettings, for this process and the engines it starts.
-    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/engine/fake_gsettings")),
+    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR"))
+                            .filePath(QStringLiteral("tests/engine/fake_gsettings")),
                         m_bin.filePath(QStringLiteral("gsettings"))));
     m_savedPath = qgetenv("PATH");
     qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + m_savedPath);
     qputenv("FAKE_GSETTINGS_DIR", m_keys.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+      qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     setKey(QStringLiteral("org.gnome.system.proxy"), QStringLiteral("mode"), "'auto'");
     setKey(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host"), "'corp.proxy'");
 
@@ -100,7 +109,8 @@ class TstCrashRecovery : public QObject {
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
     ApiState::setActiveApi(m_service.base());
     PollEvent::setInterval(2000);
-    const QString token = m_service.signUp(QStringLiteral("crash"), QStringLiteral("secretPw12"), &m_digitalId);
+    const QString token =
+        m_service.signUp(QStringLiteral("crash"), QStringLiteral("secretPw12"), &m_digitalId);
     QVERIFY(!token.isEmpty());
     QCoro::waitFor(loginSuccInit(token));
     QVERIFY(UserInfoProvider::instance()->isLogin());
@@ -148,8 +158,7 @@ class TstCrashRecovery : public QObject {
     QCOMPARE(np()->connectionDuration(), 0);
     QCOMPARE(np()->up() + np()->down(), 0);
     QCOMPARE(Preferences::instance().getInt(QStringLiteral("connectNodeId")), 0);
-    QCOMPARE(disconnectReports(),
-             disconnectsBefore + 1);
+    QCOMPARE(disconnectReports(), disconnectsBefore + 1);
     // The stop path's clean-up put the user's settings back and removed the login-time repair.
     QVERIFY(userProxy());
     QVERIFY(!QFile::exists(autostartPath()));
@@ -193,13 +202,11 @@ class TstCrashRecovery : public QObject {
     QTRY_VERIFY(userProxy());
     QVERIFY(!QFile::exists(autostartPath()));
     QCoro::waitFor(AppLoaderController::initNodes());
-    QCOMPARE(disconnectReports(),
-             disconnectsBefore + 1);
+    QCOMPARE(disconnectReports(), disconnectsBefore + 1);
     QVERIFY(!np()->isOn());
     // Once: the start after that has nothing left to report.
     QCoro::waitFor(AppLoaderController::initNodes());
-    QCOMPARE(disconnectReports(),
-             disconnectsBefore + 1);
+    QCOMPARE(disconnectReports(), disconnectsBefore + 1);
     QTRY_VERIFY_WITH_TIMEOUT(!np()->measuring(), 60000);
   }
 };

@@ -4,8 +4,8 @@
 
 #include <QDirIterator>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <QtTest>
+#include <algorithm>
 
 #include "api/api_state.h"
 #include "api/http.h"
@@ -32,9 +32,9 @@ void record(QtMsgType type, const QMessageLogContext &context, const QString &me
 }  // namespace
 
 // One user's whole session (sign-in, connect, disconnect, sign-out) against the real service and engine, then
-// everything the client said and wrote is searched for its secrets. The credential store (the keyring, outside
-// the test's folders) and the engine's configuration folder (gone 10 seconds after the start) may hold them;
-// nothing else may.
+// everything the client said and wrote is searched for its secrets. The credential store (the keyring,
+// outside the test's folders) and the engine's configuration folder (gone 10 seconds after the start) may
+// hold them; nothing else may.
 class TstSecrets : public QObject {
   Q_OBJECT
 
@@ -42,18 +42,21 @@ class TstSecrets : public QObject {
   QTemporaryDir m_bin, m_keys;
 
   // Every file under `root` that contains one of `secrets`, with the secret's name.
-  static QStringList findIn(const QString &root, const QHash<QString, QByteArray> &secrets, const QStringList &skip) {
+  static QStringList findIn(const QString &root, const QHash<QString, QByteArray> &secrets,
+                            const QStringList &skip) {
     QStringList found;
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      if (std::any_of(skip.begin(), skip.end(), [&](const QString &s) { return path.startsWith(s + QLatin1Char('/')); }))
+      if (std::any_of(skip.begin(), skip.end(),
+                      [&](const QString &s) { return path.startsWith(s + QLatin1Char('/')); }))
         continue;
       QFile f(path);
       if (!f.open(QIODevice::ReadOnly)) continue;
       const QByteArray content = f.readAll();
       for (auto s = secrets.cbegin(); s != secrets.cend(); ++s) {
-        if (content.contains(s.value()) || content.contains(s.value().toBase64()) || content.contains(s.value().toHex()))
+        if (content.contains(s.value()) || content.contains(s.value().toBase64()) ||
+            content.contains(s.value().toHex()))
           found << s.key() + QStringLiteral(" in ") + path;
       }
     }
@@ -64,7 +67,8 @@ class TstSecrets : public QObject {
   void initTestCase() {
     QVERIFY(!qEnvironmentVariableIsEmpty("BREVANE_TEST_ROOT"));  // own XDG folders and TMPDIR
     // The engine sets the desktop's proxy: a stand-in gsettings over files, never the real settings.
-    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/engine/fake_gsettings")),
+    QVERIFY(QFile::link(QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR"))
+                            .filePath(QStringLiteral("tests/engine/fake_gsettings")),
                         m_bin.filePath(QStringLiteral("gsettings"))));
     qputenv("PATH", m_bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
     qputenv("FAKE_GSETTINGS_DIR", m_keys.path().toLocal8Bit());
@@ -86,11 +90,13 @@ class TstSecrets : public QObject {
 
   void noSecretOutsideTheirPlaces() {
     const QString password = QStringLiteral("Sesam%1x").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
-    const QVariantMap account = m_service.createAccount(m_service.uniqueEmail(QStringLiteral("secrets")), password);
+    const QVariantMap account =
+        m_service.createAccount(m_service.uniqueEmail(QStringLiteral("secrets")), password);
     QVERIFY(!account.value(QStringLiteral("email")).toString().isEmpty());
 
     // Sign in as the sign-in screen does.
-    const auto answer = QCoro::waitFor(LoginApi::login(account.value(QStringLiteral("email")).toString(), password));
+    const auto answer =
+        QCoro::waitFor(LoginApi::login(account.value(QStringLiteral("email")).toString(), password));
     QVERIFY2(answer.ok(), qPrintable(answer.msg));
     const QString token = answer.data.token;
     QVERIFY(!token.isEmpty());

@@ -24,7 +24,8 @@ class E2eTest : public QObject {
  private slots:
   void journeys() {
     if (answers(18080)) QSKIP("127.0.0.1:18080 is taken (a demo service running?); the journeys need it");
-    if (answers(18079)) QSKIP("something answers on 127.0.0.1:18079; the first start needs that address refusing");
+    if (answers(18079))
+      QSKIP("something answers on 127.0.0.1:18079; the first start needs that address refusing");
     const QDir build(qEnvironmentVariable("BREVANE_BUILD_DIR"));
     const QString program = build.filePath(QStringLiteral("brevaneVPN"));
     QVERIFY2(QFile::exists(program), qPrintable(program));
@@ -43,8 +44,9 @@ class E2eTest : public QObject {
 
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("BREVANE_E2E_SCRIPT"),
-               QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/e2e/journeys.qml")));
+    env.insert(
+        QStringLiteral("BREVANE_E2E_SCRIPT"),
+        QDir(qEnvironmentVariable("BREVANE_SOURCE_DIR")).filePath(QStringLiteral("tests/e2e/journeys.qml")));
     env.insert(QStringLiteral("BREVANE_E2E_OUT"), out.path());
     env.insert(QStringLiteral("BREVANE_E2E_SERVICE"), LocalService::binary());
     env.insert(QStringLiteral("BREVANE_E2E_SERVICE_DATA"), service.dataPath());
@@ -73,16 +75,19 @@ class E2eTest : public QObject {
       if (line.startsWith(QLatin1String("E2E:"))) steps << line;
     }
     qInfo().noquote() << steps.join(u'\n');
-    if (host.exitStatus() != QProcess::NormalExit || host.exitCode() != 0 || !log.contains(QLatin1String("E2E: passed"))) {
+    if (host.exitStatus() != QProcess::NormalExit || host.exitCode() != 0 ||
+        !log.contains(QLatin1String("E2E: passed"))) {
       qWarning().noquote() << "program output:\n" << log.right(20000);
     }
-    QVERIFY2(log.contains(QLatin1String("E2E: test build, running")), "the program does not honour BREVANE_E2E_SCRIPT");
+    QVERIFY2(log.contains(QLatin1String("E2E: test build, running")),
+             "the program does not honour BREVANE_E2E_SCRIPT");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
     QVERIFY2(log.contains(QLatin1String("E2E: passed")), "the journeys did not pass");
     QCOMPARE(host.exitCode(), 0);
     QVERIFY(!out.entryList({QStringLiteral("*.png")}).isEmpty());
     // The first start tried the first address, was refused there, and went on to the second.
-    QVERIFY2(log.contains(QLatin1String("127.0.0.1:18079/api/ping - Connection refused")), "the first address was not tried");
+    QVERIFY2(log.contains(QLatin1String("127.0.0.1:18079/api/ping - Connection refused")),
+             "the first address was not tried");
     QVERIFY(!service.requests().filter(QStringLiteral("/api/ping")).isEmpty());
   }
 };

@@ -50,7 +50,8 @@ void start() {
       say(QStringLiteral("home"));
       QQmlEngine *engine = qmlEngine(home);
       QQmlComponent component(engine);
-      component.setData("import Brevane\nLoginController {}\n", QUrl(QStringLiteral("qrc:/install_probe.qml")));
+      component.setData("import Brevane\nLoginController {}\n",
+                        QUrl(QStringLiteral("qrc:/install_probe.qml")));
       QObject *login = component.create();
       if (!login) {
         say(QStringLiteral("no sign-in controller: ") + component.errorString());

@@ -63,20 +63,22 @@ class TstInstall : public QObject {
 void TstInstall::initTestCase() {
   QVERIFY(m_prefix.isValid());
   int rc = -1;
-  const QString out = run(QStringLiteral(CMAKE_PROGRAM),
-                          {QStringLiteral("--install"), qEnvironmentVariable("BREVANE_BUILD_DIR"),
-                           QStringLiteral("--prefix"), m_prefix.path(), QStringLiteral("--component"),
-                           QStringLiteral("client")},
-                          &rc);
+  const QString out =
+      run(QStringLiteral(CMAKE_PROGRAM),
+          {QStringLiteral("--install"), qEnvironmentVariable("BREVANE_BUILD_DIR"), QStringLiteral("--prefix"),
+           m_prefix.path(), QStringLiteral("--component"), QStringLiteral("client")},
+          &rc);
   QVERIFY2(rc == 0, qPrintable(out));
 }
 
 void TstInstall::layout() {
-  for (const QString &program : {QStringLiteral("bin/brevaneVPN"), QStringLiteral("libexec/brevanevpn/embedded_service")}) {
+  for (const QString &program :
+       {QStringLiteral("bin/brevaneVPN"), QStringLiteral("libexec/brevanevpn/embedded_service")}) {
     const QFileInfo info(at(program));
     QVERIFY2(info.isFile() && info.isExecutable(), qPrintable(program));
   }
-  for (const QString &lib : {QStringLiteral("libapp_core.so"), QStringLiteral("libapp.so"), QStringLiteral("libtunvex.so")}) {
+  for (const QString &lib :
+       {QStringLiteral("libapp_core.so"), QStringLiteral("libapp.so"), QStringLiteral("libtunvex.so")}) {
     QVERIFY2(QFileInfo(at(QStringLiteral("lib/brevanevpn/") + lib)).isFile(), qPrintable(lib));
   }
   // The local service is a component of its own; the client's install has none of it.
@@ -85,21 +87,25 @@ void TstInstall::layout() {
   QDirIterator all(m_prefix.path(), QDir::Files, QDirIterator::Subdirectories);
   while (all.hasNext()) {
     const QString file = all.next();
-    QVERIFY2(!file.endsWith(QLatin1String(".qml")) && !file.endsWith(QLatin1String("qmldir")), qPrintable(file));
+    QVERIFY2(!file.endsWith(QLatin1String(".qml")) && !file.endsWith(QLatin1String("qmldir")),
+             qPrintable(file));
   }
 }
 
 void TstInstall::runpathsPointIntoThePrefix() {
   const QString build = QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).canonicalPath();
-  for (const QString &elf : {QStringLiteral("bin/brevaneVPN"), QStringLiteral("lib/brevanevpn/libapp_core.so"),
-                             QStringLiteral("lib/brevanevpn/libapp.so"), QStringLiteral("lib/brevanevpn/libtunvex.so"),
-                             QStringLiteral("libexec/brevanevpn/embedded_service")}) {
+  for (const QString &elf :
+       {QStringLiteral("bin/brevaneVPN"), QStringLiteral("lib/brevanevpn/libapp_core.so"),
+        QStringLiteral("lib/brevanevpn/libapp.so"), QStringLiteral("lib/brevanevpn/libtunvex.so"),
+        QStringLiteral("libexec/brevanevpn/embedded_service")}) {
     const QString dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), at(elf)});
-    QVERIFY2(!dynamic.contains(build), qPrintable(elf + QStringLiteral(" names the build tree:\n") + dynamic));
+    QVERIFY2(!dynamic.contains(build),
+             qPrintable(elf + QStringLiteral(" names the build tree:\n") + dynamic));
   }
   // Every library of ours resolves inside the prefix, through the program's RUNPATH alone.
   const QString ldd = run(QStringLiteral("ldd"), {at(QStringLiteral("bin/brevaneVPN"))});
-  for (const QString &lib : {QStringLiteral("libapp_core.so"), QStringLiteral("libapp.so"), QStringLiteral("libtunvex.so")}) {
+  for (const QString &lib :
+       {QStringLiteral("libapp_core.so"), QStringLiteral("libapp.so"), QStringLiteral("libtunvex.so")}) {
     const QRegularExpression resolved(QRegularExpression::escape(lib) + QStringLiteral(" => (\\S+)"));
     const auto m = resolved.match(ldd);
     QVERIFY2(m.hasMatch(), qPrintable(ldd));
@@ -123,26 +129,29 @@ void TstInstall::desktopFiles() {
   }
   QVERIFY(QFile::exists(at(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kAppId))));
   int rc = -1;
-  const QString verdict =
-      run(QStringLiteral("appstreamcli"),
-          {QStringLiteral("validate"), QStringLiteral("--no-net"),
-           at(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId))}, &rc);
+  const QString verdict = run(QStringLiteral("appstreamcli"),
+                              {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                               at(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kAppId))},
+                              &rc);
   QVERIFY2(rc == 0, qPrintable(verdict));
 }
 
 void TstInstall::installedProgramReachesHomeAndConnects() {
-  if (!portFree(18080)) QSKIP("127.0.0.1:18080 is taken (a demo running?): the installed program knows only the demo's addresses");
+  if (!portFree(18080))
+    QSKIP(
+        "127.0.0.1:18080 is taken (a demo running?): the installed program knows only the demo's addresses");
   if (!portFree(ENGINE_CONTROL_PORT)) QSKIP("the engine's control port is taken by another engine");
 
   LocalService service;
   service.setListen(QStringLiteral("127.0.0.1:18080"));
   QString error;
   if (!service.start(&error)) {
-    if (error.contains(QLatin1String("18080"))) QSKIP(qPrintable(QStringLiteral("cannot listen on 18080: ") + error));
+    if (error.contains(QLatin1String("18080")))
+      QSKIP(qPrintable(QStringLiteral("cannot listen on 18080: ") + error));
     QFAIL(qPrintable(error));
   }
-  const QVariantMap account = service.createAccount(service.uniqueEmail(QStringLiteral("install")),
-                                                    QStringLiteral("Passw0rd!"));
+  const QVariantMap account =
+      service.createAccount(service.uniqueEmail(QStringLiteral("install")), QStringLiteral("Passw0rd!"));
   QVERIFY(!account.value(QStringLiteral("email")).toString().isEmpty());
 
   QTemporaryDir workDir;
@@ -185,7 +194,8 @@ void TstInstall::installedProgramReachesHomeAndConnects() {
   QTRY_VERIFY2_WITH_TIMEOUT(seen("install-probe: connect pressed"), qPrintable(why()), 30000);
   QTRY_VERIFY2_WITH_TIMEOUT(service.requestPaths().contains(QStringLiteral("/api/server/node/config")),
                             qPrintable(why()), 30000);
-  const QString engine = QFileInfo(at(QStringLiteral("libexec/brevanevpn/embedded_service"))).canonicalFilePath();
+  const QString engine =
+      QFileInfo(at(QStringLiteral("libexec/brevanevpn/embedded_service"))).canonicalFilePath();
   QTRY_VERIFY2_WITH_TIMEOUT(!processesRunning(engine).isEmpty(), qPrintable(why()), 30000);
   QTRY_VERIFY_WITH_TIMEOUT(
       [] {
@@ -202,7 +212,8 @@ void TstInstall::installedProgramReachesHomeAndConnects() {
   const QList<qint64> engines = processesRunning(engine);
   ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
   QVERIFY(program.waitForFinished(20000));
-  for (qint64 pid : engines) QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1/exe").arg(pid)), 10000);
+  for (qint64 pid : engines)
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1/exe").arg(pid)), 10000);
 }
 
 QTEST_MAIN(TstInstall)

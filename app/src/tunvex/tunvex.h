@@ -14,7 +14,8 @@ class Tunvex {
   // Stops engines left by an earlier run; the start-up sequence waits for it.
   static QCoro::Task<void> clean();
 
-  // Zero traffic, not `reached`, while the engine cannot be asked. Throws EngineError when "up" or "down" is not a number.
+  // Zero traffic, not `reached`, while the engine cannot be asked. Throws EngineError when "up" or "down" is
+  // not a number.
   static QCoro::Task<Traffic> traffic();
   // False while the engine cannot be asked. Throws EngineError when "started" is not a boolean.
   static QCoro::Task<bool> serviceStarted();

@@ -150,7 +150,8 @@ QCoro::Task<void> stopLink() {
   // 50 ms rather than awaiting the store's `changed`: a stop emits that twice in a row, and an awaiter of a
   // signal emitted twice before it resumes was resumed twice (a crash when the engine's loss and the user's
   // press stopped the tunnel together).
-  while (np->connectionState() == NodeProvider::Disconnecting) co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+  while (np->connectionState() == NodeProvider::Disconnecting)
+    co_await QCoro::sleepFor(std::chrono::milliseconds(50));
   if (!np->isOn()) co_return;
   np->setConnectionState(NodeProvider::Disconnecting);
   co_await np->stopTimer();
