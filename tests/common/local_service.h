@@ -23,7 +23,8 @@ class LocalService : public QObject {
 
   // A fixed loopback port for the next start() (0, the default, picks a free one).
   void setPort(int port) { m_port = port; }
-  // The service's data folder (what admin commands are run on).
+  // The service's data folder (what admin commands are run on; its database holds tokens), a temporary folder
+  // removed with the fixture.
   QString dataPath() const { return m_data.path(); }
 
   // Starts the service and makes it the client's active address. False (with *error) when it cannot.
@@ -32,8 +33,6 @@ class LocalService : public QObject {
   // default deployment settings needs the demo's 127.0.0.1:18080).
   void setListen(const QString &hostPort) { m_listen = hostPort; }
   QString base() const { return m_base; }
-  // The service's own data folder (its database holds tokens); a temporary folder removed with the fixture.
-  QString dataPath() const { return m_data.path(); }
   // What the service wrote on its console so far.
   QByteArray console();
 
