@@ -1082,9 +1082,10 @@ class TestService : public QObject {
   }
 
   // Wrong passwords wait per account and per caller, in the caller's language, and the wait ends.
+  // The window outlasts the dozen requests even in a sanitized build, where each password hash is slow.
   void wrongPasswordsBackOffPerAccountAndCaller() {
     OtherService svc(this, {"--account-failures", "3", "--caller-failures", "5", "--caller-codes", "4",
-                            "--limit-window", "3"});
+                            "--limit-window", "10"});
     QVERIFY(!m_base.isEmpty());
     const Account a = newAccount();
     const Account b = newAccount();
@@ -1124,7 +1125,7 @@ class TestService : public QObject {
     QCOMPARE(codes.code(), 429);
     QVERIFY(codes.msg().contains("Too many"));
     // The window passes and the right password works again.
-    QTest::qWait(3500);
+    QTest::qWait(10500);
     QCOMPARE(call("POST", "/api/login", right).code(), 200);
   }
 
