@@ -48,7 +48,8 @@ qint64 ApiContext::integer(const char *key) const {
   if (v.isUndefined() || v.isNull()) missing(key);
   if (!v.isDouble()) wrongType(key);
   const double d = v.toDouble();
-  if (d != double(qint64(d)) || d > 9.0e15 || d < -9.0e15) wrongType(key);
+  // The range is checked before the conversion: converting a double beyond qint64 is undefined.
+  if (!(d >= -9.0e15 && d <= 9.0e15) || d != double(qint64(d))) wrongType(key);
   return qint64(d);
 }
 
