@@ -48,7 +48,7 @@ bool PcModals::open(const QString &name, const QVariantMap &props) {
     return false;
   }
   if (!QFile::exists(QStringLiteral(":/qt/qml/Brevane/") + it->file)) {
-    Log::console(QStringLiteral("dialog not in this build: ") + name);
+    Log::console(QStringLiteral("dialog file missing: ") + it->file);
     return false;
   }
   emit modalRequested(kModule + it->file, it->width, props, it->barrierColor);
