@@ -84,6 +84,9 @@ Item {
             screenshot("account_regist_" + l)
             closeAll()
 
+            // The registration's "code sent" toast must not hide the accounts in the picture.
+            tryVerify(() => lastToast() !== "", 5000)
+            tryVerify(() => find("toast") === null, 6000)
             openDialog("switchAccount")
             waitFor("switchAccountModal")
             screenshot("account_switch_" + l)

@@ -51,7 +51,12 @@ Item {
             compare(current.digitalId, a.digitalId)
             compare(current.chosen, true)
             compare(entries(), [])
-            verify(find("switchAdd").visible)
+            const add = find("switchAdd")
+            verify(add.visible)
+            // The dialog ends just below its last row: no empty band at the bottom.
+            tryVerify(() => dialog.height > 0)
+            const gap = dialog.height - add.mapToItem(dialog, 0, add.height).y
+            verify(gap > 16 && gap < 48, "space below the last row: " + gap)
             click("switchAdd")
             waitGone("switchAccountModal")
             const login = waitFor("loginModal")

@@ -7,7 +7,8 @@ ModalWrapper {
     id: dialog
     objectName: "switchAccountModal"
     title: qsTr("切换账号")
-    modalHeight: 452
+    // As tall as its rows: one saved account leaves no empty band at the bottom.
+    modalHeight: 0
     canPop: true
 
     readonly property alias controller: controller
@@ -98,6 +99,7 @@ ModalWrapper {
     Column {
         width: parent.width
         y: 14
+        bottomPadding: 22
         spacing: 12
 
         AccountCard {
