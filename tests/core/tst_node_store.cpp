@@ -337,9 +337,22 @@ class TstNodeStore : public QObject {
 
   // The service words group tabs and the catalogue in the caller's language: a switch asks for both again
   // (in the new language), and the screens' sources show the new words without a restart.
+  void languageSwitchReloadsTheServiceTexts_data() {
+    QTest::addColumn<bool>("connected");  // a reload while connected keeps the measurements
+    QTest::newRow("disconnected") << false;
+    QTest::newRow("connected") << true;
+  }
   void languageSwitchReloadsTheServiceTexts() {
+    QFETCH(bool, connected);
     m_wordedCatalogue = true;
     QCoro::waitFor(np()->init());
+    QTRY_VERIFY(!np()->measuring());
+    const auto measuredCountryName = [this] {
+      const QVariantList japan = np()->nodeSpeedCountryListMap().value(QStringLiteral("JP")).toList();
+      return japan.isEmpty() ? QString() : japan.first().value<NodeSpeedMapType>().countryName;
+    };
+    QCOMPARE(measuredCountryName(), QStringLiteral("日本"));
+    if (connected) np()->startTimer(11);
     FilterNodeListController filter;
     filter.load();
     QTRY_VERIFY2(!filter.loading(), "group tabs answered");
@@ -360,6 +373,9 @@ class TstNodeStore : public QObject {
     QCOMPARE(m_service.count("/api/server/node/tree"), 1);
     for (const auto &r : m_service.requests()) QCOMPARE(r.header("lang"), QByteArray("en-US"));
     QTRY_VERIFY(!np()->measuring());
+    // The measured rows (the fastest-route row reads them) carry the new words too.
+    QTRY_COMPARE(measuredCountryName(), QStringLiteral("Japan"));
+    if (connected) QCoro::waitFor(np()->stopTimer());
   }
 
   // Until the catalogue's first answer the node list loads; "no nodes" only for an answer without any.

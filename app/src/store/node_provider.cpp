@@ -204,9 +204,26 @@ QCoro::Task<void> NodeProvider::getNodeSpeed() {
 }
 
 void NodeProvider::dropSpeedsOutsideCatalogue() {
+  // Kept measurements take the names of the new catalogue (it may be worded in another language now).
+  QHash<int, NodeSpeedMapType> named;
+  for (const auto &group : m_nodeList) {
+    for (const auto &country : group.countries) {
+      for (const auto &node : country.nodes) {
+        NodeSpeedMapType &r = named[node.id];
+        r.countryCode = country.code;
+        r.countryName = country.name;
+        r.name = node.name;
+        r.vipType = node.vipType;
+      }
+    }
+  }
   SpeedTable kept;
   for (const int id : m_speeds.ids()) {
-    if (catalogueHasNode(id)) kept.insert(id, m_speeds.value(id));
+    const auto it = named.constFind(id);
+    if (it == named.cend()) continue;
+    NodeSpeedMapType record = *it;
+    record.speed = m_speeds.value(id).speed;
+    kept.insert(id, record);
   }
   m_speeds = kept;
 }

@@ -73,6 +73,19 @@ Item {
             const scroller = findChild(chart, "chartScroller")
             compare(scroller.contentWidth + chart.axisWidth, 12 * 40)
             verify(scroller.contentWidth > scroller.width)
+
+            // Scrolled to the end, the last day's label is whole and the scroll bar sits below the labels.
+            scroller.contentX = scroller.contentWidth - scroller.width
+            waitForRendering(chart)
+            const last = findChild(chart, "dayLabel_11")
+            const right = last.mapToItem(scroller, last.width, 0).x
+            verify(right <= scroller.width, "last label ends at " + right + " of " + scroller.width)
+            const bar = findChild(chart, "chartScrollBar")
+            const labelBottom = last.mapToItem(chart, 0, last.height).y
+            const barTop = bar.mapToItem(chart, 0, 0).y
+            verify(barTop >= labelBottom, "scroll bar at " + barTop + ", labels end at " + labelBottom)
+            verify(barTop + bar.height <= chart.height + 0.5)
+            grabImage(chart).save(ShellFake.screenshotDir + "/chart_scrolled.png")
         }
     }
 }

@@ -73,6 +73,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.horizontal: ScrollBar {
+            objectName: "chartScrollBar"
             policy: scroller.contentWidth > scroller.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             height: 6
         }

@@ -32,8 +32,9 @@ Item {
         objectName: "nodeListLoading"
         visible: ctl.countries.length === 0 && ctl.loading
         width: parent.width
-        topPadding: 36
-        bottomPadding: 36
+        // Close under the filter bar: on the home page only the list's first 90 pixels are in view.
+        topPadding: 12
+        bottomPadding: 24
         spacing: 10
         BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
