@@ -226,9 +226,11 @@ void ProxySession::onResolved(const QHostInfo &info, int nextRule, const QString
 
 void ProxySession::dial(const OutboundConfig &outbound) {
   m_outbound = &outbound;
-  EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: connection to %3 via %4[%5]")
-                       .arg(m_id)
-                       .arg(m_ctx.inboundTag, m_dest.authority(), outbound.type, outbound.tag));
+  // Every connection passes here: the line is only built when it is written.
+  if (EngineLog::enabled(EngineLog::Debug))
+    EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: connection to %3 via %4[%5]")
+                         .arg(m_id)
+                         .arg(m_ctx.inboundTag, m_dest.authority(), outbound.type, outbound.tag));
   if (outbound.type == QLatin1String("block")) {
     fail(Failure::NotAllowed, QStringLiteral("blocked"));
     return;

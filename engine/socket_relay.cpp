@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QThread>
+#include <QtGlobal>
 #include <cerrno>
 #include <cstring>
 #include <chrono>
@@ -28,6 +29,12 @@ constexpr size_t kFallbackBuffer = 64 * 1024;
 constexpr int kEndedBeforeTrim = 32;
 constexpr int kTrimWaitMs = 1000;
 constexpr int kEvents = 256;
+constexpr size_t kPipesKept = 64;
+// A direction that fills its pipe (64 KiB by default) is a bulk transfer: its pipe grows to this, so that each
+// splice moves more. Pipes of short exchanges stay small (the kernel counts pipe sizes against a per-user
+// allowance).
+constexpr int kBulkPipeSize = 256 * 1024;
+constexpr size_t kDefaultPipeFill = 60 * 1024;
 
 void closeFd(int &fd) {
   if (fd >= 0) ::close(fd);
@@ -56,6 +63,7 @@ struct Direction {
   int pipeRead = -1;
   int pipeWrite = -1;
   bool copying = false;  // splice refused: read and write through `buffer`
+  bool grown = false;    // the pipe was enlarged for a bulk transfer
   std::unique_ptr<char[]> buffer;
   size_t bufferStart = 0;
   size_t held = 0;     // bytes in the pipe or the buffer
@@ -73,7 +81,7 @@ enum class Step { Progress, Blocked, Failed };
 
 class SocketRelay::Loop {
  public:
-  explicit Loop(TrafficMeter *meter) : m_meter(meter) {
+  Loop(TrafficMeter *meter, std::atomic<int> *count) : m_meter(meter), m_count(count) {
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
@@ -99,6 +107,7 @@ class SocketRelay::Loop {
     if (client >= 0) {  // stopped meanwhile
       ::close(client);
       ::close(upstream);
+      m_count->fetch_sub(1, std::memory_order_release);
       return;
     }
     wake();
@@ -177,6 +186,7 @@ class SocketRelay::Loop {
       for (Incoming &in : incoming) {
         ::close(in.client);
         ::close(in.upstream);
+        m_count->fetch_sub(1, std::memory_order_release);
       }
       return false;
     }
@@ -198,13 +208,7 @@ class SocketRelay::Loop {
     c->down.to = c->client;
     c->down.pending = std::move(in.toClient);
     for (Direction *d : {&c->up, &c->down}) {
-      int fds[2];
-      if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
-        d->pipeRead = fds[0];
-        d->pipeWrite = fds[1];
-      } else {
-        d->copying = true;  // out of descriptors: copy instead
-      }
+      if (!takePipe(*d)) d->copying = true;  // out of descriptors: copy instead
     }
     m_live.insert(c);
     epoll_event ev{};
@@ -259,9 +263,8 @@ class SocketRelay::Loop {
     if (d.ended && d.held == 0 && d.pending.isEmpty() && !d.shut) {
       d.shut = true;
       ::shutdown(d.to, SHUT_WR);
-      // Nothing more goes through this direction: its pipe and buffer are not needed any longer.
-      closeFd(d.pipeRead);
-      closeFd(d.pipeWrite);
+      // Nothing more goes through this direction: its pipe (empty now) and buffer are not needed any longer.
+      givePipe(d);
       d.buffer.reset();
     }
     return true;
@@ -305,7 +308,13 @@ class SocketRelay::Loop {
       d.ended = true;
       return Step::Progress;
     }
-    if (errno == EAGAIN || errno == EINTR) return Step::Blocked;
+    if (errno == EAGAIN || errno == EINTR) {
+      if (!d.copying && !d.grown && d.held >= kDefaultPipeFill) {
+        d.grown = true;
+        if (::fcntl(d.pipeWrite, F_SETPIPE_SZ, kBulkPipeSize) > 0) return Step::Progress;
+      }
+      return Step::Blocked;
+    }
     return Step::Failed;  // reset, or another error of the socket
 
   }
@@ -326,18 +335,46 @@ class SocketRelay::Loop {
     return Step::Failed;
   }
 
+  // A pipe for d: an empty one from earlier connections, or a new one.
+  bool takePipe(Direction &d) {
+    if (!m_pipes.empty()) {
+      d.pipeRead = m_pipes.back().first;
+      d.pipeWrite = m_pipes.back().second;
+      m_pipes.pop_back();
+      return true;
+    }
+    int fds[2];
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    d.pipeRead = fds[0];
+    d.pipeWrite = fds[1];
+    return true;
+  }
+
+  // Keeps an empty pipe for the next connection (opening and closing one costs more than the connection's
+  // relaying of a short exchange); a pipe that may hold bytes is closed.
+  void givePipe(Direction &d) {
+    if (d.pipeRead >= 0 && d.held == 0 && !d.grown && m_pipes.size() < kPipesKept) {
+      m_pipes.emplace_back(d.pipeRead, d.pipeWrite);
+      d.pipeRead = d.pipeWrite = -1;
+      return;
+    }
+    closeFd(d.pipeRead);
+    closeFd(d.pipeWrite);
+  }
+
   void finish(Connection *c) {
     if (c->dead) return;
     c->dead = true;
     for (Direction *d : {&c->up, &c->down}) {
-      closeFd(d->pipeRead);
-      closeFd(d->pipeWrite);
+      if (d->held > 0 || !d->pending.isEmpty()) d->held = 1;  // bytes left behind: the pipe is not reused
+      givePipe(*d);
     }
     // Closing removes the sockets from the epoll set.
     closeFd(c->client);
     closeFd(c->upstream);
     m_dead.push_back(c);
     m_live.erase(c);
+    m_count->fetch_sub(1, std::memory_order_release);
     if (++m_ended >= kEndedBeforeTrim) m_trimOwed = true;
   }
 
@@ -349,9 +386,15 @@ class SocketRelay::Loop {
     for (Connection *c : live) finish(c);
     for (Connection *c : m_dead) delete c;
     m_dead.clear();
+    for (auto &[r, w] : m_pipes) {
+      ::close(r);
+      ::close(w);
+    }
+    m_pipes.clear();
   }
 
   TrafficMeter *m_meter;
+  std::atomic<int> *m_count;
   int m_epoll = -1;
   int m_wake = -1;
   std::thread m_thread;
@@ -360,6 +403,7 @@ class SocketRelay::Loop {
   bool m_stopping = false;
   std::vector<Connection *> m_dead;
   std::unordered_set<Connection *> m_live;
+  std::vector<std::pair<int, int>> m_pipes;  // empty pipes kept for the next connections
   int m_ended = 0;
   bool m_trimOwed = false;
 };
@@ -370,7 +414,7 @@ SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
   // MSG_NOSIGNAL).
   std::signal(SIGPIPE, SIG_IGN);
   const int count = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
-  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter));
+  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections));
 }
 
 SocketRelay::~SocketRelay() { stop(); }
@@ -381,6 +425,7 @@ void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArra
     ::close(upstream);
     return;
   }
+  m_connections.fetch_add(1, std::memory_order_acq_rel);
   const unsigned i = m_next.fetch_add(1, std::memory_order_relaxed) % m_loops.size();
   m_loops[i]->add(client, upstream, std::move(toUpstream), std::move(toClient));
 }

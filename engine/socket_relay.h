@@ -31,10 +31,13 @@ class SocketRelay {
   void stop();
 
   int threadCount() const { return static_cast<int>(m_loops.size()); }
+  // Connections being relayed, those handed over but not yet taken by their thread included.
+  int connectionCount() const { return m_connections.load(std::memory_order_acquire); }
 
  private:
   class Loop;
   std::vector<std::unique_ptr<Loop>> m_loops;
   std::atomic<unsigned> m_next{0};
   std::atomic<bool> m_stopped{false};
+  std::atomic<int> m_connections{0};
 };
