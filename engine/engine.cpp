@@ -10,7 +10,10 @@
 Engine::Engine(EngineConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_router(m_config) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  // The session threads hand connections to the relay: they end before it does.
+  for (MixedInbound *inbound : m_inbounds) inbound->close();
+}
 
 bool Engine::start(QString *error) {
   for (const QString &w : m_config.warnings) EngineLog::warn(w);

@@ -1,6 +1,7 @@
 #include "socket_relay.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <malloc.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -88,7 +89,15 @@ class SocketRelay::Loop {
     ev.events = EPOLLIN;
     ev.data.ptr = nullptr;  // the wake-up descriptor
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &ev);
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+      // A write to a side that has gone must fail with EPIPE rather than end the program: splice has no
+      // MSG_NOSIGNAL, and the signal goes to the writing thread, so it is blocked here (and only here).
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+      run();
+    });
   }
   ~Loop() {
     stop();
@@ -410,9 +419,6 @@ class SocketRelay::Loop {
 
 SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
   raiseDescriptorLimit();
-  // A write to a side that has gone must fail with EPIPE rather than end the program (splice has no
-  // MSG_NOSIGNAL).
-  std::signal(SIGPIPE, SIG_IGN);
   const int count = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
   for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections));
 }
