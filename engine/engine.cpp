@@ -4,12 +4,16 @@
 #include "engine_log.h"
 #include "mixed_inbound.h"
 #include "rule_set_loader.h"
+#include "socket_relay.h"
 #include "system_proxy.h"
 
 Engine::Engine(EngineConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_router(m_config) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+  // The session threads hand connections to the relay: they end before it does.
+  for (MixedInbound *inbound : m_inbounds) inbound->close();
+}
 
 bool Engine::start(QString *error) {
   for (const QString &w : m_config.warnings) EngineLog::warn(w);
@@ -30,7 +34,8 @@ void Engine::onRuleSetsLoaded() {
   for (auto it = m_loader->sets().begin(); it != m_loader->sets().end(); ++it)
     m_router.setRuleSet(it.key(), it.value());
 
-  SessionContext context{&m_config, &m_router, &m_meter, {}};
+  m_relay = std::make_unique<SocketRelay>(&m_meter);
+  SessionContext context{&m_config, &m_router, &m_meter, {}, m_relay.get()};
   for (const InboundConfig &in : m_config.inbounds) {
     auto *inbound = new MixedInbound(in, context, this);
     QString error;
@@ -71,6 +76,7 @@ void Engine::stop() {
   if (m_stopped) return;
   m_stopped = true;
   for (MixedInbound *inbound : m_inbounds) inbound->close();
+  if (m_relay) m_relay->stop();
   if (m_control) m_control->close();
   QString error;
   if (m_systemProxySet && !SystemProxy::restore(true, &error))

@@ -11,6 +11,7 @@
 class ControlApi;
 class MixedInbound;
 class RuleSetLoader;
+class SocketRelay;
 
 // One run of the engine: control API first (so "/started" can say "not yet"), then the rule sets, then the
 // inbounds and the system proxy; "started" once all of them are up.
@@ -36,6 +37,8 @@ class Engine : public QObject {
   TrafficMeter m_meter;
   ControlApi *m_control = nullptr;
   RuleSetLoader *m_loader = nullptr;
+  // Established connections of every inbound, one event loop per core.
+  std::unique_ptr<SocketRelay> m_relay;
   QList<MixedInbound *> m_inbounds;
   bool m_systemProxySet = false;
   bool m_stopped = false;

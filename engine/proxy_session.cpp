@@ -1,10 +1,14 @@
 #include "proxy_session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QNetworkProxy>
 #include <cctype>
 
 #include "engine_log.h"
 #include "http_proxy_codec.h"
+#include "socket_relay.h"
 #include "socks5_codec.h"
 #include "traffic_meter.h"
 
@@ -222,9 +226,11 @@ void ProxySession::onResolved(const QHostInfo &info, int nextRule, const QString
 
 void ProxySession::dial(const OutboundConfig &outbound) {
   m_outbound = &outbound;
-  EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: connection to %3 via %4[%5]")
-                       .arg(m_id)
-                       .arg(m_ctx.inboundTag, m_dest.authority(), outbound.type, outbound.tag));
+  // Every connection passes here: the line is only built when it is written.
+  if (EngineLog::enabled(EngineLog::Debug))
+    EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: connection to %3 via %4[%5]")
+                         .arg(m_id)
+                         .arg(m_ctx.inboundTag, m_dest.authority(), outbound.type, outbound.tag));
   if (outbound.type == QLatin1String("block")) {
     fail(Failure::NotAllowed, QStringLiteral("blocked"));
     return;
@@ -367,19 +373,22 @@ bool ProxySession::upstreamStep() {
 void ProxySession::upstreamReady() {
   m_up = Up::Ready;
   m_phase = Phase::Relay;
+  QByteArray answer;
   switch (m_kind) {
     case Kind::Socks:
-      m_client->write(socks5::reply(socks5::Reply::Succeeded));
+      answer = socks5::reply(socks5::Reply::Succeeded);
       break;
     case Kind::Http:
       if (m_forward.isEmpty()) {
-        m_client->write(http_proxy::connectEstablished());
+        answer = http_proxy::connectEstablished();
       } else {
         m_in.prepend(m_forward);
         m_forward.clear();
       }
       break;
   }
+  if (m_ctx.relay && handOver(answer)) return;
+  if (!answer.isEmpty()) m_client->write(answer);
   if (!m_in.isEmpty()) {
     m_ctx.meter->addUp(m_in.size());
     m_upstream->write(m_in);
@@ -397,6 +406,42 @@ void ProxySession::upstreamReady() {
   pump(m_upstream, m_client, false);
   if (m_client->state() == QAbstractSocket::UnconnectedState) onSideClosed(m_client);
   if (m_upstream && m_upstream->state() == QAbstractSocket::UnconnectedState) onSideClosed(m_upstream);
+}
+
+bool ProxySession::handOver(const QByteArray &answer) {
+  if (m_client->state() != QAbstractSocket::ConnectedState ||
+      m_upstream->state() != QAbstractSocket::ConnectedState)
+    return false;
+  // The handshake's own writes have normally left long ago (the other side answered them); anything still
+  // queued would be lost with the socket.
+  if (m_client->bytesToWrite() > 0 || m_upstream->bytesToWrite() > 0) {
+    m_client->flush();
+    m_upstream->flush();
+    if (m_client->bytesToWrite() > 0 || m_upstream->bytesToWrite() > 0) return false;
+  }
+  const int client = ::fcntl(static_cast<int>(m_client->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+  const int upstream =
+      client < 0 ? -1 : ::fcntl(static_cast<int>(m_upstream->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+  if (upstream < 0) {
+    if (client >= 0) ::close(client);
+    return false;
+  }
+  // Bytes the sockets already read come first, after those the handshake kept.
+  QByteArray toUpstream = m_in + m_client->readAll();
+  QByteArray toClient = answer + m_upIn + m_upstream->readAll();
+  m_ctx.meter->addUp(toUpstream.size());
+  m_ctx.meter->addDown(toClient.size() - answer.size());
+  m_in.clear();
+  m_upIn.clear();
+  m_ctx.relay->add(client, upstream, std::move(toUpstream), std::move(toClient));
+  // The relay holds its own descriptors now; closing these leaves the connections open.
+  m_phase = Phase::Done;
+  m_client->disconnect(this);
+  m_upstream->disconnect(this);
+  m_client->abort();
+  m_upstream->abort();
+  maybeFinish();
+  return true;
 }
 
 void ProxySession::pump(QTcpSocket *from, QTcpSocket *to, bool upward) {

@@ -11,6 +11,7 @@
 #include "router.h"
 #include "socks5_codec.h"
 
+class SocketRelay;
 class TrafficMeter;
 
 struct SessionContext {
@@ -18,11 +19,14 @@ struct SessionContext {
   const Router *router = nullptr;
   TrafficMeter *meter = nullptr;
   QString inboundTag;
+  // Takes over established connections; without one, the session relays them itself.
+  SocketRelay *relay = nullptr;
 };
 
 // One client connection of the mixed inbound: detects SOCKS5 or HTTP from the first byte, reads the
 // destination, routes it, opens the chosen outbound (directly, or through a SOCKS5 or HTTP proxy), answers
-// the client and then relays bytes both ways, counting them. Deletes itself when both sides are closed.
+// the client and then hands both sockets to the relay (or relays bytes both ways itself, counting them).
+// Deletes itself when both sides are closed or handed over.
 class ProxySession : public QObject {
   Q_OBJECT
  public:
@@ -61,6 +65,9 @@ class ProxySession : public QObject {
   // One step of the outbound handshake on the bytes in m_upIn; false while it waits for more.
   bool upstreamStep();
   void upstreamReady();
+  // Gives both sockets to m_ctx.relay with the bytes the handshake holds; false when they cannot go (a side
+  // already closed, bytes still waiting in a socket's write buffer, no descriptors left).
+  bool handOver(const QByteArray &answer);
   void fail(Failure failure, const QString &reason);
   void pump(QTcpSocket *from, QTcpSocket *to, bool upward);
   void onSideClosed(QTcpSocket *side);

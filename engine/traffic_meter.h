@@ -9,10 +9,19 @@
 class TrafficMeter {
  public:
   TrafficMeter() { m_clock.start(); }
-  void addUp(qint64 bytes) { slot().up.fetch_add(bytes, std::memory_order_relaxed); }
-  void addDown(qint64 bytes) { slot().down.fetch_add(bytes, std::memory_order_relaxed); }
+  void addUp(qint64 bytes) {
+    slot().up.fetch_add(bytes, std::memory_order_relaxed);
+    m_totalUp.fetch_add(bytes, std::memory_order_relaxed);
+  }
+  void addDown(qint64 bytes) {
+    slot().down.fetch_add(bytes, std::memory_order_relaxed);
+    m_totalDown.fetch_add(bytes, std::memory_order_relaxed);
+  }
   qint64 up() const { return sum(true); }
   qint64 down() const { return sum(false); }
+  // Every byte since the start.
+  qint64 totalUp() const { return m_totalUp.load(std::memory_order_relaxed); }
+  qint64 totalDown() const { return m_totalDown.load(std::memory_order_relaxed); }
 
  private:
   struct Slice {
@@ -28,4 +37,6 @@ class TrafficMeter {
 
   QElapsedTimer m_clock;
   std::array<Slice, kSlices> m_slices;
+  std::atomic<qint64> m_totalUp{0};
+  std::atomic<qint64> m_totalDown{0};
 };

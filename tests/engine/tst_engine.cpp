@@ -1,10 +1,17 @@
+#include <arpa/inet.h>
 #include <deployment.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <thread>
 
 #include "engine_fixture.h"
 
@@ -140,6 +147,58 @@ bool waitStarted(quint16 controlPort) {
       },
       15000);
 }
+
+// Plain blocking loopback sockets for byte-exact relay checks; reads give up after 30 s instead of hanging.
+namespace raw {
+void giveUpAfter(int fd) {
+  timeval timeout{30, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+}
+
+int connectTo(quint16 port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  giveUpAfter(fd);
+  return fd;
+}
+
+bool sendAll(int fd, QByteArrayView bytes) {
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += n;
+  }
+  return true;
+}
+
+// Up to `limit` bytes, or until the peer ends its sending (or an error).
+QByteArray read(int fd, qsizetype limit = std::numeric_limits<qsizetype>::max()) {
+  QByteArray all;
+  char buffer[65536];
+  while (all.size() < limit) {
+    const ssize_t n = ::read(fd, buffer, static_cast<size_t>(qMin<qsizetype>(sizeof buffer, limit - all.size())));
+    if (n <= 0) break;
+    all.append(buffer, n);
+  }
+  return all;
+}
+
+QByteArray randomBytes(qsizetype size, quint32 seed) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+  return bytes;
+}
+
+QByteArray sha(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+}  // namespace raw
 }  // namespace
 
 class TstEngine : public QObject {
@@ -572,6 +631,73 @@ class TstEngine : public QObject {
     tunnel.write("GET /bytes/5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     QVERIFY(QTest::qWaitFor(
         [&] { return tunnel.bytesAvailable() > 0 && tunnel.peek(1024).endsWith("xxxxx"); }, 5000));
+  }
+
+  // Through the engine's handshakes and its relay: 32 MiB each way arrive intact, bytes a client sends right
+  // behind its request are not lost, and a client that ends its sending still gets the rest of the answer
+  // (the destination answers only once it has seen that end).
+  void relayKeepsBytesAndHalfCloses_data() {
+    QTest::addColumn<bool>("socks");
+    QTest::newRow("SOCKS5") << true;
+    QTest::newRow("HTTP CONNECT") << false;
+  }
+
+  void relayKeepsBytesAndHalfCloses() {
+    QFETCH(bool, socks);
+    constexpr qsizetype kSize = 32 << 20;
+    const QByteArray upBytes = raw::randomBytes(kSize, 7);
+    const QByteArray downBytes = raw::randomBytes(kSize, 8);
+    QTcpServer destination;
+    QVERIFY(destination.listen(QHostAddress::LocalHost, 0));
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+
+    const int client = raw::connectTo(inbound);
+    QVERIFY(client >= 0);
+    const QByteArray early = upBytes.left(1000);
+    if (socks) {
+      QByteArray request = QByteArray::fromHex("050100" "050100017f000001");
+      request.append(char(destination.serverPort() >> 8)).append(char(destination.serverPort() & 0xff));
+      QVERIFY(raw::sendAll(client, request + early));
+      QCOMPARE(raw::read(client, 12), QByteArray::fromHex("0500" "05000001000000000000"));
+    } else {
+      QVERIFY(raw::sendAll(client, "CONNECT 127.0.0.1:" + QByteArray::number(destination.serverPort()) +
+                                       " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + early));
+      QByteArray head;
+      while (!head.endsWith("\r\n\r\n") && head.size() < 200) head += raw::read(client, 1);
+      QVERIFY2(head.startsWith("HTTP/1.1 200"), head.constData());
+    }
+    QVERIFY(destination.waitForNewConnection(10000));
+    QTcpSocket *accepted = destination.nextPendingConnection();
+    const int server = ::dup(static_cast<int>(accepted->socketDescriptor()));
+    accepted->abort();
+    fcntl(server, F_SETFL, fcntl(server, F_GETFL) & ~O_NONBLOCK);
+    raw::giveUpAfter(server);
+
+    QByteArray atServer;
+    std::thread serverSide([&] {
+      std::thread writer([&] { raw::sendAll(server, downBytes); });
+      atServer = raw::read(server);
+      writer.join();
+      raw::sendAll(server, raw::sha(atServer));  // after the client's end: the answer's last part
+      ::close(server);
+    });
+    std::thread clientWriter([&] {
+      raw::sendAll(client, QByteArrayView(upBytes).sliced(early.size()));
+      ::shutdown(client, SHUT_WR);
+    });
+    const QByteArray atClient = raw::read(client);
+    clientWriter.join();
+    serverSide.join();
+    ::close(client);
+    QCOMPARE(atServer.size(), kSize);
+    QCOMPARE(raw::sha(atServer), raw::sha(upBytes));
+    QCOMPARE(atClient.size(), kSize + 32);
+    QCOMPARE(raw::sha(atClient.left(kSize)), raw::sha(downBytes));
+    QCOMPARE(atClient.sliced(kSize), raw::sha(upBytes));
   }
 
   void stopsCleanlyOnTerm() {

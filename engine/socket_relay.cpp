@@ -1,0 +1,442 @@
+#include "socket_relay.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <malloc.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QThread>
+#include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "traffic_meter.h"
+
+namespace {
+// Most a direction holds in flight (in its pipe, or its buffer when it cannot splice). The pipe's own size
+// (64 KiB by default) bounds it further; the buffer is only allocated for a direction that needs it.
+constexpr size_t kFallbackBuffer = 64 * 1024;
+// A loop that has seen this many connections end hands the memory they used back to the system once it has
+// no connection left (glibc keeps freed blocks in the thread's arena otherwise).
+constexpr int kEndedBeforeTrim = 32;
+constexpr int kTrimWaitMs = 1000;
+constexpr int kEvents = 256;
+constexpr size_t kPipesKept = 64;
+// A direction that fills its pipe (64 KiB by default) is a bulk transfer: its pipe grows to this, so that each
+// splice moves more. Pipes of short exchanges stay small (the kernel counts pipe sizes against a per-user
+// allowance).
+constexpr int kBulkPipeSize = 256 * 1024;
+constexpr size_t kDefaultPipeFill = 60 * 1024;
+
+void closeFd(int &fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+void setNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && !(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// Each connection holds six descriptors (two sockets, two pipes): the usual soft limit of 1024 would cap the
+// engine at some 170 connections.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+// One direction of a connection: bytes read from `from` wait in the pipe (or the buffer) until `to` takes them.
+struct Direction {
+  int from = -1;
+  int to = -1;
+  int pipeRead = -1;
+  int pipeWrite = -1;
+  bool copying = false;  // splice refused: read and write through `buffer`
+  bool grown = false;    // the pipe was enlarged for a bulk transfer
+  std::unique_ptr<char[]> buffer;
+  size_t bufferStart = 0;
+  size_t held = 0;     // bytes in the pipe or the buffer
+  QByteArray pending;  // bytes from the handshake, sent first
+  qsizetype pendingSent = 0;
+  bool ended = false;  // `from` has no more to send
+  bool shut = false;   // `to` was told so
+  bool upward = false;
+
+  bool done() const { return shut; }
+};
+
+enum class Step { Progress, Blocked, Failed };
+}  // namespace
+
+class SocketRelay::Loop {
+ public:
+  Loop(TrafficMeter *meter, std::atomic<int> *count) : m_meter(meter), m_count(count) {
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.ptr = nullptr;  // the wake-up descriptor
+    ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &ev);
+    m_thread = std::thread([this] {
+      // A write to a side that has gone must fail with EPIPE rather than end the program: splice has no
+      // MSG_NOSIGNAL, and the signal goes to the writing thread, so it is blocked here (and only here).
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+      run();
+    });
+  }
+  ~Loop() {
+    stop();
+    closeFd(m_wake);
+    closeFd(m_epoll);
+  }
+
+  void add(int client, int upstream, QByteArray toUpstream, QByteArray toClient) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_stopping) {
+        m_incoming.push_back(Incoming{client, upstream, std::move(toUpstream), std::move(toClient)});
+        client = upstream = -1;
+      }
+    }
+    if (client >= 0) {  // stopped meanwhile
+      ::close(client);
+      ::close(upstream);
+      m_count->fetch_sub(1, std::memory_order_release);
+      return;
+    }
+    wake();
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    wake();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  struct Incoming {
+    int client;
+    int upstream;
+    QByteArray toUpstream;
+    QByteArray toClient;
+  };
+  struct Connection {
+    int client = -1;
+    int upstream = -1;
+    Direction up;    // client → upstream
+    Direction down;  // upstream → client
+    bool dead = false;
+  };
+
+  void wake() {
+    const uint64_t one = 1;
+    (void)!::write(m_wake, &one, sizeof one);
+  }
+
+  void run() {
+    std::vector<epoll_event> events(kEvents);
+    while (true) {
+      const int timeout = m_trimOwed && m_live.empty() ? kTrimWaitMs : -1;
+      const int n = ::epoll_wait(m_epoll, events.data(), kEvents, timeout);
+      if (n < 0 && errno != EINTR) break;
+      if (n == 0 && m_trimOwed && m_live.empty()) {
+        m_trimOwed = false;
+        m_ended = 0;
+        malloc_trim(0);
+        continue;
+      }
+      for (int i = 0; i < n; ++i) {
+        auto *c = static_cast<Connection *>(events[i].data.ptr);
+        if (!c) {
+          uint64_t count;
+          (void)!::read(m_wake, &count, sizeof count);
+          if (!takeIncoming()) {
+            closeAll();
+            return;
+          }
+          continue;
+        }
+        if (!c->dead) serve(c);
+      }
+      for (Connection *c : m_dead) delete c;
+      m_dead.clear();
+    }
+    closeAll();
+  }
+
+  // False when the loop is to stop.
+  bool takeIncoming() {
+    std::vector<Incoming> incoming;
+    bool stopping;
+    {
+      std::lock_guard lock(m_mutex);
+      incoming.swap(m_incoming);
+      stopping = m_stopping;
+    }
+    if (stopping) {
+      for (Incoming &in : incoming) {
+        ::close(in.client);
+        ::close(in.upstream);
+        m_count->fetch_sub(1, std::memory_order_release);
+      }
+      return false;
+    }
+    for (Incoming &in : incoming) open(in);
+    return true;
+  }
+
+  void open(Incoming &in) {
+    auto *c = new Connection;
+    c->client = in.client;
+    c->upstream = in.upstream;
+    setNonBlocking(c->client);
+    setNonBlocking(c->upstream);
+    c->up.from = c->client;
+    c->up.to = c->upstream;
+    c->up.upward = true;
+    c->up.pending = std::move(in.toUpstream);
+    c->down.from = c->upstream;
+    c->down.to = c->client;
+    c->down.pending = std::move(in.toClient);
+    for (Direction *d : {&c->up, &c->down}) {
+      if (!takePipe(*d)) d->copying = true;  // out of descriptors: copy instead
+    }
+    m_live.insert(c);
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.ptr = c;
+    if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->client, &ev) != 0 ||
+        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->upstream, &ev) != 0) {
+      finish(c);
+      return;
+    }
+    serve(c);
+  }
+
+  void serve(Connection *c) {
+    if (!pump(c->up) || !pump(c->down)) {
+      finish(c);
+      return;
+    }
+    if (c->up.done() && c->down.done()) finish(c);
+  }
+
+  // Moves what can be moved now; false when the connection has failed.
+  bool pump(Direction &d) {
+    while (true) {
+      bool progress = false;
+      if (d.pendingSent < d.pending.size()) {
+        const ssize_t n = ::send(d.to, d.pending.constData() + d.pendingSent,
+                                 static_cast<size_t>(d.pending.size() - d.pendingSent), MSG_NOSIGNAL);
+        if (n > 0) {
+          d.pendingSent += n;
+          progress = true;
+          if (d.pendingSent == d.pending.size()) {
+            d.pending = QByteArray();
+            d.pendingSent = 0;
+          }
+        } else if (errno != EAGAIN && errno != EINTR) {
+          return false;
+        }
+      }
+      if (d.pending.isEmpty() && d.held > 0) {
+        const Step s = drain(d);
+        if (s == Step::Failed) return false;
+        progress |= s == Step::Progress;
+      }
+      if (!d.ended && d.held < capacity(d)) {
+        const Step s = fill(d);
+        if (s == Step::Failed) return false;
+        progress |= s == Step::Progress;
+      }
+      if (!progress) break;
+    }
+    if (d.ended && d.held == 0 && d.pending.isEmpty() && !d.shut) {
+      d.shut = true;
+      ::shutdown(d.to, SHUT_WR);
+      // Nothing more goes through this direction: its pipe (empty now) and buffer are not needed any longer.
+      givePipe(d);
+      d.buffer.reset();
+    }
+    return true;
+  }
+
+  static size_t capacity(const Direction &d) {
+    // A pipe takes what fits; splice is told a generous amount and moves what the pipe has room for.
+    return d.copying ? kFallbackBuffer : 1024 * 1024;
+  }
+
+  Step fill(Direction &d) {
+    ssize_t n;
+    if (!d.copying) {
+      n = ::splice(d.from, nullptr, d.pipeWrite, nullptr, capacity(d) - d.held,
+                   SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+      if (n < 0 && errno == EINVAL && d.held == 0) {
+        // This pair of descriptors cannot be spliced: copy from now on.
+        d.copying = true;
+        closeFd(d.pipeRead);
+        closeFd(d.pipeWrite);
+        return fill(d);
+      }
+    } else {
+      if (!d.buffer) d.buffer.reset(new char[kFallbackBuffer]);
+      if (d.bufferStart + d.held == kFallbackBuffer) {
+        if (d.held == kFallbackBuffer) return Step::Blocked;
+        std::memmove(d.buffer.get(), d.buffer.get() + d.bufferStart, d.held);
+        d.bufferStart = 0;
+      }
+      n = ::recv(d.from, d.buffer.get() + d.bufferStart + d.held, kFallbackBuffer - d.bufferStart - d.held, 0);
+    }
+    if (n > 0) {
+      d.held += static_cast<size_t>(n);
+      if (d.upward)
+        m_meter->addUp(n);
+      else
+        m_meter->addDown(n);
+      return Step::Progress;
+    }
+    if (n == 0) {
+      d.ended = true;
+      return Step::Progress;
+    }
+    if (errno == EAGAIN || errno == EINTR) {
+      if (!d.copying && !d.grown && d.held >= kDefaultPipeFill) {
+        d.grown = true;
+        if (::fcntl(d.pipeWrite, F_SETPIPE_SZ, kBulkPipeSize) > 0) return Step::Progress;
+      }
+      return Step::Blocked;
+    }
+    return Step::Failed;  // reset, or another error of the socket
+
+  }
+
+  Step drain(Direction &d) {
+    ssize_t n;
+    if (!d.copying) {
+      n = ::splice(d.pipeRead, nullptr, d.to, nullptr, d.held, SPLICE_F_MOVE | SPLICE_F_NONBLOCK);
+    } else {
+      n = ::send(d.to, d.buffer.get() + d.bufferStart, d.held, MSG_NOSIGNAL);
+    }
+    if (n > 0) {
+      d.held -= static_cast<size_t>(n);
+      d.bufferStart = d.held == 0 ? 0 : d.bufferStart + static_cast<size_t>(n);
+      return Step::Progress;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Step::Blocked;
+    return Step::Failed;
+  }
+
+  // A pipe for d: an empty one from earlier connections, or a new one.
+  bool takePipe(Direction &d) {
+    if (!m_pipes.empty()) {
+      d.pipeRead = m_pipes.back().first;
+      d.pipeWrite = m_pipes.back().second;
+      m_pipes.pop_back();
+      return true;
+    }
+    int fds[2];
+    if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    d.pipeRead = fds[0];
+    d.pipeWrite = fds[1];
+    return true;
+  }
+
+  // Keeps an empty pipe for the next connection (opening and closing one costs more than the connection's
+  // relaying of a short exchange); a pipe that may hold bytes is closed.
+  void givePipe(Direction &d) {
+    if (d.pipeRead >= 0 && d.held == 0 && !d.grown && m_pipes.size() < kPipesKept) {
+      m_pipes.emplace_back(d.pipeRead, d.pipeWrite);
+      d.pipeRead = d.pipeWrite = -1;
+      return;
+    }
+    closeFd(d.pipeRead);
+    closeFd(d.pipeWrite);
+  }
+
+  void finish(Connection *c) {
+    if (c->dead) return;
+    c->dead = true;
+    for (Direction *d : {&c->up, &c->down}) {
+      if (d->held > 0 || !d->pending.isEmpty()) d->held = 1;  // bytes left behind: the pipe is not reused
+      givePipe(*d);
+    }
+    // Closing removes the sockets from the epoll set.
+    closeFd(c->client);
+    closeFd(c->upstream);
+    m_dead.push_back(c);
+    m_live.erase(c);
+    m_count->fetch_sub(1, std::memory_order_release);
+    if (++m_ended >= kEndedBeforeTrim) m_trimOwed = true;
+  }
+
+  // Stop: everything still open is closed.
+  void closeAll() {
+    for (Connection *c : m_dead) delete c;
+    m_dead.clear();
+    const auto live = m_live;
+    for (Connection *c : live) finish(c);
+    for (Connection *c : m_dead) delete c;
+    m_dead.clear();
+    for (auto &[r, w] : m_pipes) {
+      ::close(r);
+      ::close(w);
+    }
+    m_pipes.clear();
+  }
+
+  TrafficMeter *m_meter;
+  std::atomic<int> *m_count;
+  int m_epoll = -1;
+  int m_wake = -1;
+  std::thread m_thread;
+  std::mutex m_mutex;
+  std::vector<Incoming> m_incoming;
+  bool m_stopping = false;
+  std::vector<Connection *> m_dead;
+  std::unordered_set<Connection *> m_live;
+  std::vector<std::pair<int, int>> m_pipes;  // empty pipes kept for the next connections
+  int m_ended = 0;
+  bool m_trimOwed = false;
+};
+
+SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
+  raiseDescriptorLimit();
+  const int count = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
+  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections));
+}
+
+SocketRelay::~SocketRelay() { stop(); }
+
+void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArray toClient) {
+  if (m_stopped.load(std::memory_order_acquire)) {
+    ::close(client);
+    ::close(upstream);
+    return;
+  }
+  m_connections.fetch_add(1, std::memory_order_acq_rel);
+  const unsigned i = m_next.fetch_add(1, std::memory_order_relaxed) % m_loops.size();
+  m_loops[i]->add(client, upstream, std::move(toUpstream), std::move(toClient));
+}
+
+void SocketRelay::stop() {
+  if (m_stopped.exchange(true)) return;
+  for (auto &loop : m_loops) loop->stop();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class TrafficMeter;
+
+// Moves the bytes of established connections between their two sockets once the handshakes are done. Each
+// direction goes through a pipe with splice(2), so the bytes never enter the engine's own memory; where the
+// kernel refuses to splice a descriptor, that direction falls back to reading and writing through a small
+// buffer. When one side ends its sending, the other side's sending is shut down (half-close), and the
+// connection is closed once both directions have ended or one side fails.
+//
+// One event loop (epoll) per thread, as many threads as the machine has cores; connections are spread over
+// them in turn and stay on their thread. Every byte read from a side is added to the traffic meter.
+class SocketRelay {
+ public:
+  // threads 0: one per core.
+  explicit SocketRelay(TrafficMeter *meter, int threads = 0);
+  ~SocketRelay();
+  SocketRelay(const SocketRelay &) = delete;
+  SocketRelay &operator=(const SocketRelay &) = delete;
+
+  // Takes both descriptors (connected TCP sockets); toUpstream and toClient are bytes the handshake already
+  // read from the other side, sent before anything else. Callable from any thread. After stop(), the
+  // descriptors are closed at once.
+  void add(int client, int upstream, QByteArray toUpstream, QByteArray toClient);
+  // Closes every connection without a word and ends the threads. Idempotent.
+  void stop();
+
+  int threadCount() const { return static_cast<int>(m_loops.size()); }
+  // Connections being relayed, those handed over but not yet taken by their thread included.
+  int connectionCount() const { return m_connections.load(std::memory_order_acquire); }
+
+ private:
+  class Loop;
+  std::vector<std::unique_ptr<Loop>> m_loops;
+  std::atomic<unsigned> m_next{0};
+  std::atomic<bool> m_stopped{false};
+  std::atomic<int> m_connections{0};
+};
