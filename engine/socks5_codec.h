@@ -54,7 +54,7 @@ struct BoundReply {
   Destination bound;
 };
 
-// One UDP datagram as a SOCKS5 relay carries it: RSV RSV FRAG, the address, then the payload. `to` is where
+// One UDP datagram as a SOCKS5 relay carries it: RSV RSV FRAG, the address, then the payload. `peer` is where
 // it goes (from the client) or where it came from (to the client).
 struct Datagram {
   Destination peer;
