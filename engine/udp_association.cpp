@@ -15,6 +15,8 @@ constexpr std::chrono::milliseconds kIdleTimeout = std::chrono::seconds(60);
 constexpr std::chrono::milliseconds kHandshakeTimeout = std::chrono::seconds(10);
 constexpr qsizetype kMaxWaiting = 64;
 constexpr qsizetype kMaxLookups = 64;
+// Far more peers than a game or a resolver talks to; past it the list starts again rather than grow.
+constexpr qsizetype kMaxPeers = 4096;
 
 // An IPv4 peer seen through a dual-stack socket arrives as ::ffff:a.b.c.d; the rest of the engine and the
 // SOCKS5 headers want it as the IPv4 address it is.
@@ -239,12 +241,12 @@ void UdpAssociation::sendNow(const Destination &to, const QByteArray &payload) {
     return;
   }
   if (to.domain.isEmpty() || !to.address.isNull()) {
-    m_udp->writeDatagram(payload, to.address, to.port);
+    writeDirect(payload, to.address, to.port);
     return;
   }
   const auto known = m_resolved.constFind(to.domain);
   if (known != m_resolved.cend()) {
-    if (!known->isNull()) m_udp->writeDatagram(payload, *known, to.port);
+    if (!known->isNull()) writeDirect(payload, *known, to.port);
     return;
   }
   auto pending = m_lookups.find(to.domain);
@@ -273,7 +275,13 @@ void UdpAssociation::onResolved(const QString &name, const QHostInfo &info) {
   m_resolved.insert(name, chosen);
   const auto waiting = m_lookups.take(name);
   if (chosen.isNull() || !m_udp || m_state != State::Ready) return;
-  for (const auto &[port, payload] : waiting) m_udp->writeDatagram(payload, chosen, port);
+  for (const auto &[port, payload] : waiting) writeDirect(payload, chosen, port);
+}
+
+void UdpAssociation::writeDirect(const QByteArray &payload, const QHostAddress &address, quint16 port) {
+  if (m_sentTo.size() >= kMaxPeers) m_sentTo.clear();
+  m_sentTo.insert(plain(address));
+  m_udp->writeDatagram(payload, address, port);
 }
 
 void UdpAssociation::onUdpReadable() {
@@ -292,6 +300,7 @@ void UdpAssociation::onUdpReadable() {
       touch();
       emit datagram(parsed.value.peer, parsed.value.payload);
     } else {
+      if (!m_sentTo.contains(sender)) continue;
       touch();
       Destination from;
       from.address = sender;

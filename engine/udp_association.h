@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 
@@ -20,6 +21,9 @@ class QHostInfo;
 // a "socks" outbound holds a SOCKS5 UDP ASSOCIATE: a TCP control connection to the node (user name and
 // password when configured) and a UDP socket that talks to the relay the node names, so names travel to
 // the node unresolved. Any other outbound cannot carry UDP: the association fails at once.
+//
+// A direct association passes on answers only from addresses it has sent to (any port of them: the
+// address-dependent filtering NATs use), so a stranger who learns its port cannot reach the program.
 //
 // The association lives on the thread that opened it. It ends (closed(), emitted once) when the control
 // connection closes, on a socket error, after idleTimeout() without a datagram either way, or on close().
@@ -65,6 +69,7 @@ class UdpAssociation : public QObject {
   void onUdpReadable();
   void sendNow(const Destination &to, const QByteArray &payload);
   void onResolved(const QString &name, const QHostInfo &info);
+  void writeDirect(const QByteArray &payload, const QHostAddress &address, quint16 port);
   void touch();
   QString where() const;
 
@@ -80,6 +85,7 @@ class UdpAssociation : public QObject {
   QHash<QString, QHostAddress> m_resolved;                          // direct: names already looked up
   QHash<QString, QList<QPair<quint16, QByteArray>>> m_lookups;      // direct: datagrams per pending name
   QHash<QString, int> m_lookupIds;
+  QSet<QHostAddress> m_sentTo;  // direct: where datagrams went, so answers from there are let through
   QTimer m_idle;
   QTimer m_handshake;
 };

@@ -26,6 +26,7 @@ class UdpEcho : public QObject {
         const QNetworkDatagram d = m_socket.receiveDatagram();
         if (!d.isValid()) continue;
         received << d.data();
+        senderPorts << quint16(d.senderPort());
         m_socket.writeDatagram(d.data(), d.senderAddress(), quint16(d.senderPort()));
       }
     });
@@ -33,6 +34,7 @@ class UdpEcho : public QObject {
   QHostAddress address() const { return m_socket.localAddress(); }
   quint16 port() const { return m_socket.localPort(); }
   QList<QByteArray> received;
+  QList<quint16> senderPorts;
 
  private:
   QUdpSocket m_socket;
@@ -303,6 +305,32 @@ class TstUdp : public QObject {
     QVERIFY(answer.endsWith("second"));
     QCOMPARE(echo.received, (QList<QByteArray>{"first", "second"}));
     QVERIFY(engine.log().contains(QStringLiteral("dropped (not the associated program)")));
+  }
+
+  // Answers reach the program only from addresses the engine sent to: a stranger on another address who
+  // learns the engine's outgoing port gets nothing through; the peer's own address, from any port, does.
+  void strangerCannotAnswer() {
+    UdpEcho echo;
+    Engine engine(kDirect, {}, QStringLiteral("out_direct"));
+    QVERIFY(engine.started());
+    Program program;
+    QVERIFY(program.associate(engine.port));
+    bool ok = false;
+    program.send(echo.address(), echo.port(), "first");
+    (void)program.receive(&ok);
+    QVERIFY(ok);
+    const quint16 outgoing = echo.senderPorts.first();
+
+    QUdpSocket stranger, peer;
+    QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    QVERIFY(peer.bind(QHostAddress::LocalHost, 0));
+    stranger.writeDatagram("stranger", QHostAddress::LocalHost, outgoing);
+    QTest::qWait(100);
+    peer.writeDatagram("peer", QHostAddress::LocalHost, outgoing);
+    const QByteArray answer = program.receive(&ok);
+    QVERIFY(ok);
+    QCOMPARE(answer, Program::header(QHostAddress::LocalHost, peer.localPort()) + "peer");
+    QVERIFY(!QTest::qWaitFor([&] { return program.udp.hasPendingDatagrams(); }, 300));
   }
 
   // Closing the control connection ends the association: the engine's relay and, through the socks
