@@ -149,6 +149,13 @@ struct Program {
     return out;
   }
 
+  static QByteArray header(const QByteArray &name, quint16 port) {
+    QByteArray out = QByteArray::fromHex("00000003") + char(name.size()) + name;
+    out += char(port >> 8);
+    out += char(port & 0xff);
+    return out;
+  }
+
   void send(const QHostAddress &to, quint16 port, const QByteArray &payload, QUdpSocket *via = nullptr) {
     (via ? via : &udp)->writeDatagram(header(to, port) + payload, QHostAddress::LocalHost, relayPort);
   }
@@ -458,6 +465,36 @@ class TstUdp : public QObject {
       QVERIFY(QTest::qWaitFor([&] { return client.log().contains(QStringLiteral("refused the user name or password")); }, 3000));
     }
     QVERIFY(!client.log().contains(password));
+  }
+
+  // A name is resolved for the rules when a "resolve" rule says so, and an address rule then matches it;
+  // without one the name goes on to the node, which resolves it where the traffic leaves.
+  void namesAndResolveRules_data() {
+    QTest::addColumn<bool>("resolveRule");
+    QTest::newRow("resolved, then sent direct by its address") << true;
+    QTest::newRow("name handed to the node") << false;
+  }
+
+  void namesAndResolveRules() {
+    QFETCH(bool, resolveRule);
+    UdpEcho echo;
+    NodeServer node;
+    QVERIFY(node.started());
+    QString rules = QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "outbound": "out_direct"})");
+    if (resolveRule) rules.prepend(QStringLiteral(R"({"action": "resolve", "strategy": "ipv4_only"}, )"));
+    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, rules, QStringLiteral("out_node"));
+    QVERIFY(client.started());
+    Program program;
+    QVERIFY(program.associate(client.port));
+    // The node's direct outbound resolves the name by the system too; an IPv4 echo answers either way
+    // only when "localhost" has an IPv4 address, as every Debian /etc/hosts gives it.
+    program.udp.writeDatagram(Program::header("localhost", echo.port()) + "by name", QHostAddress::LocalHost,
+                              program.relayPort);
+    bool ok = false;
+    const QByteArray answer = program.receive(&ok);
+    QVERIFY(ok);
+    QVERIFY(answer.endsWith("by name"));
+    QCOMPARE(node.relayPorts().size(), resolveRule ? 0 : 1);
   }
 
   // The local service can run its nodes with our engine: such a node carries UDP.
