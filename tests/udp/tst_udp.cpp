@@ -69,7 +69,7 @@ struct Engine {
     for (const QString &setting : environment)
       env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardOutputFile(QProcess::nullDevice());
     process.start(enginePath(), {QStringLiteral("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
                                  QStringLiteral("run"), QStringLiteral("-C"), dir.path()});
   }
@@ -385,6 +385,30 @@ class TstUdp : public QObject {
     QVERIFY(ok);
     QCOMPARE(client.process.state(), QProcess::Running);
     QCOMPARE(node.process.state(), QProcess::Running);
+  }
+
+  // Stopping the engine with associations open (the program's relay and the node association) is an
+  // ordinary stop: exit status 0, and nothing on standard error (no socket touched from the wrong thread,
+  // nothing left for the node to wait on).
+  void stopsCleanlyWithOpenAssociations() {
+    UdpEcho echo;
+    NodeServer node;
+    QVERIFY(node.started());
+    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, {}, QStringLiteral("out_node"));
+    QVERIFY(client.started());
+    Program program;
+    QVERIFY(program.associate(client.port));
+    program.send(echo.address(), echo.port(), "open");
+    bool ok = false;
+    QVERIFY(program.receive(&ok).endsWith("open"));
+    client.process.terminate();
+    QVERIFY(client.process.waitForFinished(10000));
+    QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.process.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(client.process.readAllStandardError()), QString());
+    // The node's relay for the stopped engine lets go too.
+    QCOMPARE(node.relayPorts().size(), 1);
+    QVERIFY(udpPortReleased(node.relayPorts().first()));
   }
 
   // An association to a node that stays idle is closed (the node's relay lets go), and the next datagram
