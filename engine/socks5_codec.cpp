@@ -208,8 +208,7 @@ Result<Datagram> parseDatagram(QByteArrayView in) {
     return Result<Datagram>::malformed(Reply::HostUnreachable, QStringLiteral("empty host name"));
   if (!peer.domain.isEmpty() && !Destination::isValidName(peer.domain))
     return Result<Datagram>::malformed(Reply::HostUnreachable, QStringLiteral("not a host name"));
-  if (peer.port == 0)
-    return Result<Datagram>::malformed(Reply::ConnectionRefused, QStringLiteral("port 0"));
+  if (peer.port == 0) return Result<Datagram>::malformed(Reply::ConnectionRefused, QStringLiteral("port 0"));
   const qsizetype header = 3 + address.consumed;
   return Result<Datagram>::parsed(Datagram{peer, in.sliced(header).toByteArray()}, in.size());
 }

@@ -62,7 +62,8 @@ bool SocksUdpRelay::start() {
   Destination bound;
   bound.address = local;
   bound.port = m_socket.localPort();
-  EngineLog::debug(QStringLiteral("%1: relay on %2 for %3").arg(prefix(), bound.authority(), m_clientAddress.toString()));
+  EngineLog::debug(
+      QStringLiteral("%1: relay on %2 for %3").arg(prefix(), bound.authority(), m_clientAddress.toString()));
   m_control->write(socks5::reply(socks5::Reply::Succeeded, bound));
   return true;
 }
@@ -117,9 +118,8 @@ void SocksUdpRelay::route(Pending datagram) {
       const QString name = datagram.to.domain;
       const QString strategy = step.strategy;
       m_lookups.insert(key, {std::move(datagram)});
-      m_lookupIds << QHostInfo::lookupHost(name, this, [this, key, strategy](const QHostInfo &info) {
-        onResolved(key, info, strategy);
-      });
+      m_lookupIds << QHostInfo::lookupHost(
+          name, this, [this, key, strategy](const QHostInfo &info) { onResolved(key, info, strategy); });
       return;
     }
   }
@@ -146,7 +146,8 @@ void SocksUdpRelay::forward(const QString &outboundTag, const Destination &to, c
                            .arg(prefix(), to.authority(), outbound->type, outbound->tag));
       return;
     }
-    EngineLog::debug(QStringLiteral("%1: %2 via %3[%4]").arg(prefix(), to.authority(), outbound->type, outbound->tag));
+    EngineLog::debug(
+        QStringLiteral("%1: %2 via %3[%4]").arg(prefix(), to.authority(), outbound->type, outbound->tag));
     association = UdpAssociation::open(*outbound, this);
     m_associations.insert(outboundTag, association);
     connect(association, &UdpAssociation::datagram, this, &SocksUdpRelay::onAnswer);

@@ -51,7 +51,7 @@ class SocksUdpRelay : public QObject {
   quint64 m_id;
   QUdpSocket m_socket;
   QHostAddress m_clientAddress;
-  quint16 m_clientPort = 0;  // 0 until known
+  quint16 m_clientPort = 0;                         // 0 until known
   QHash<QString, UdpAssociation *> m_associations;  // by outbound tag
   QHash<QString, QHostAddress> m_resolved;          // by name and strategy
   QHash<QString, QList<Pending>> m_lookups;         // datagrams waiting for a name, by name and strategy

@@ -54,12 +54,14 @@ UdpAssociation::UdpAssociation(const OutboundConfig &outbound, QObject *parent)
     : QObject(parent), m_outbound(outbound) {
   m_idle.setSingleShot(true);
   connect(&m_idle, &QTimer::timeout, this, [this] {
-    EngineLog::debug(QStringLiteral("%1: UDP idle for %2 ms, closing").arg(where()).arg(idleTimeout().count()));
+    EngineLog::debug(
+        QStringLiteral("%1: UDP idle for %2 ms, closing").arg(where()).arg(idleTimeout().count()));
     close();
   });
   m_handshake.setSingleShot(true);
-  connect(&m_handshake, &QTimer::timeout, this,
-          [this] { fail(QStringLiteral("no answer to UDP ASSOCIATE in %1 ms").arg(kHandshakeTimeout.count())); });
+  connect(&m_handshake, &QTimer::timeout, this, [this] {
+    fail(QStringLiteral("no answer to UDP ASSOCIATE in %1 ms").arg(kHandshakeTimeout.count()));
+  });
 }
 
 UdpAssociation::~UdpAssociation() {
@@ -115,7 +117,8 @@ void UdpAssociation::startSocks() {
     if (m_state != State::Closed) fail(QStringLiteral("control connection closed by the node"));
   });
   connect(m_tcp, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-    if (m_state != State::Closed && m_tcp) fail(QStringLiteral("control connection: %1").arg(m_tcp->errorString()));
+    if (m_state != State::Closed && m_tcp)
+      fail(QStringLiteral("control connection: %1").arg(m_tcp->errorString()));
   });
   m_handshake.start(kHandshakeTimeout);
   m_tcp->connectToHost(m_outbound.server, m_outbound.serverPort);
@@ -257,17 +260,16 @@ void UdpAssociation::sendNow(const Destination &to, const QByteArray &payload) {
   if (m_lookups.size() >= kMaxLookups) return;
   m_lookups.insert(to.domain, {{to.port, payload}});
   const QString name = to.domain;
-  m_lookupIds.insert(name, QHostInfo::lookupHost(name, this, [this, name](const QHostInfo &info) {
-                       onResolved(name, info);
-                     }));
+  m_lookupIds.insert(name, QHostInfo::lookupHost(
+                               name, this, [this, name](const QHostInfo &info) { onResolved(name, info); }));
 }
 
 void UdpAssociation::onResolved(const QString &name, const QHostInfo &info) {
   m_lookupIds.remove(name);
   QHostAddress chosen;
   for (const QHostAddress &a : info.addresses()) {
-    if (chosen.isNull() || (a.protocol() == QAbstractSocket::IPv4Protocol &&
-                            chosen.protocol() != QAbstractSocket::IPv4Protocol))
+    if (chosen.isNull() ||
+        (a.protocol() == QAbstractSocket::IPv4Protocol && chosen.protocol() != QAbstractSocket::IPv4Protocol))
       chosen = a;
   }
   if (chosen.isNull())
@@ -314,7 +316,8 @@ void UdpAssociation::touch() { m_idle.start(idleTimeout()); }
 
 void UdpAssociation::fail(const QString &reason) {
   if (m_state == State::Closed) return;
-  // A node that cannot carry UDP is worth a warning; a blocked or unusable outbound is the configuration's choice.
+  // A node that cannot carry UDP is worth a warning; a blocked or unusable outbound is the configuration's
+  // choice.
   EngineLog::write(m_outbound.type == QLatin1String("socks") ? EngineLog::Warn : EngineLog::Debug,
                    QStringLiteral("%1: UDP association failed: %2").arg(where(), reason));
   emit failed(reason);

@@ -81,9 +81,9 @@ class UdpAssociation : public QObject {
   QByteArray m_controlIn;
   QHostAddress m_relayAddress;  // socks: where the node's relay listens
   quint16 m_relayPort = 0;
-  QList<QPair<Destination, QByteArray>> m_waiting;                  // sent before ready()
-  QHash<QString, QHostAddress> m_resolved;                          // direct: names already looked up
-  QHash<QString, QList<QPair<quint16, QByteArray>>> m_lookups;      // direct: datagrams per pending name
+  QList<QPair<Destination, QByteArray>> m_waiting;              // sent before ready()
+  QHash<QString, QHostAddress> m_resolved;                      // direct: names already looked up
+  QHash<QString, QList<QPair<quint16, QByteArray>>> m_lookups;  // direct: datagrams per pending name
   QHash<QString, int> m_lookupIds;
   QSet<QHostAddress> m_sentTo;  // direct: where datagrams went, so answers from there are let through
   QTimer m_idle;

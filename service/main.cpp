@@ -146,7 +146,8 @@ int main(int argc, char *argv[]) {
   }
   MailOutbox outbox(dataDir);
   NodePool nodes(nodeServer, nodePortBase);
-  if (!nodeEngine.isEmpty()) nodes.useEngine(nodeEngine, QDir(dataDir).absoluteFilePath(QStringLiteral("nodes")));
+  if (!nodeEngine.isEmpty())
+    nodes.useEngine(nodeEngine, QDir(dataDir).absoluteFilePath(QStringLiteral("nodes")));
   if (!nodes.start(db.content(QStringLiteral("nodes")), &error)) {
     err << error << "\n";
     return 1;

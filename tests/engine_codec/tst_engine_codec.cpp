@@ -157,9 +157,9 @@ class TstEngineCodec : public QObject {
     QTest::newRow("BIND parses; the session refuses it")
         << hex("050200017f0000010050") << ParseStatus::Parsed << qsizetype(10) << socks5::Command::Bind
         << QString() << QStringLiteral("127.0.0.1") << 80 << ok;
-    QTest::newRow("UDP ASSOCIATE")
-        << hex("050300017f0000010050") << ParseStatus::Parsed << qsizetype(10)
-        << socks5::Command::UdpAssociate << QString() << QStringLiteral("127.0.0.1") << 80 << ok;
+    QTest::newRow("UDP ASSOCIATE") << hex("050300017f0000010050") << ParseStatus::Parsed << qsizetype(10)
+                                   << socks5::Command::UdpAssociate << QString()
+                                   << QStringLiteral("127.0.0.1") << 80 << ok;
     QTest::newRow("SOCKS4 version byte")
         << hex("040100017f0000010050") << ParseStatus::Malformed << qsizetype(0) << connect << QString()
         << QString() << 0 << socks5::Reply::GeneralFailure;
@@ -500,24 +500,24 @@ class TstEngineCodec : public QObject {
         << QStringLiteral("127.0.0.1") << 53 << hex("000001") << ok;
     QTest::newRow("nothing") << QByteArray() << ParseStatus::Malformed << QString() << QString() << 0
                              << QByteArray() << general;
-    QTest::newRow("header only to FRAG") << hex("000000") << ParseStatus::Malformed << QString() << QString()
-                                         << 0 << QByteArray() << general;
+    QTest::newRow("header only to FRAG")
+        << hex("000000") << ParseStatus::Malformed << QString() << QString() << 0 << QByteArray() << general;
     QTest::newRow("IPv4 address cut short") << hex("000000017f0000") << ParseStatus::Malformed << QString()
                                             << QString() << 0 << QByteArray() << general;
     QTest::newRow("IPv6 address cut short") << hex("0000000400000000") << ParseStatus::Malformed << QString()
                                             << QString() << 0 << QByteArray() << general;
-    QTest::newRow("name longer than the datagram")
-        << hex("0000000320") + "short" << ParseStatus::Malformed << QString() << QString() << 0 << QByteArray()
-        << general;
+    QTest::newRow("name longer than the datagram") << hex("0000000320") + "short" << ParseStatus::Malformed
+                                                   << QString() << QString() << 0 << QByteArray() << general;
     QTest::newRow("port cut short") << hex("000000017f00000100") << ParseStatus::Malformed << QString()
                                     << QString() << 0 << QByteArray() << general;
     QTest::newRow("fragment 1") << hex("000001017f0000010035") + "part" << ParseStatus::Malformed << QString()
                                 << QString() << 0 << QByteArray() << general;
-    QTest::newRow("last fragment (high bit)") << hex("000081017f0000010035") + "part" << ParseStatus::Malformed
-                                              << QString() << QString() << 0 << QByteArray() << general;
-    QTest::newRow("bad address type") << hex("000000027f0000010035") << ParseStatus::Malformed << QString()
-                                      << QString() << 0 << QByteArray()
-                                      << socks5::Reply::AddressTypeNotSupported;
+    QTest::newRow("last fragment (high bit)")
+        << hex("000081017f0000010035") + "part" << ParseStatus::Malformed << QString() << QString() << 0
+        << QByteArray() << general;
+    QTest::newRow("bad address type")
+        << hex("000000027f0000010035") << ParseStatus::Malformed << QString() << QString() << 0
+        << QByteArray() << socks5::Reply::AddressTypeNotSupported;
     QTest::newRow("empty name") << hex("00000003000035") << ParseStatus::Malformed << QString() << QString()
                                 << 0 << QByteArray() << socks5::Reply::HostUnreachable;
     QTest::newRow("name with a line break")
@@ -564,7 +564,8 @@ class TstEngineCodec : public QObject {
     QCOMPARE(socks5::datagramHeader(Destination::fromHost(QStringLiteral("node.test"), 443)).toHex(),
              QByteArray("00000003096e6f64652e7465737401bb"));
     const QByteArray big(1400, 'z');
-    const auto read = socks5::parseDatagram(socks5::encodeDatagram(Destination::fromHost(QStringLiteral("::1"), 9), big));
+    const auto read =
+        socks5::parseDatagram(socks5::encodeDatagram(Destination::fromHost(QStringLiteral("::1"), 9), big));
     QCOMPARE(read.status, ParseStatus::Parsed);
     QCOMPARE(read.value.payload, big);
   }
@@ -577,10 +578,12 @@ class TstEngineCodec : public QObject {
     QTest::addColumn<QString>("bound");  // authority
     QTest::newRow("relay on IPv4") << hex("050000017f0000021f90") << ParseStatus::Parsed
                                    << socks5::Reply::Succeeded << QStringLiteral("127.0.0.2:8080");
-    QTest::newRow("relay on the wildcard address") << hex("05000001000000001f90") << ParseStatus::Parsed
-                                                   << socks5::Reply::Succeeded << QStringLiteral("0.0.0.0:8080");
-    QTest::newRow("relay on IPv6") << hex("05000004000000000000000000000000000000011f90") << ParseStatus::Parsed
-                                   << socks5::Reply::Succeeded << QStringLiteral("[::1]:8080");
+    QTest::newRow("relay on the wildcard address")
+        << hex("05000001000000001f90") << ParseStatus::Parsed << socks5::Reply::Succeeded
+        << QStringLiteral("0.0.0.0:8080");
+    QTest::newRow("relay on IPv6") << hex("05000004000000000000000000000000000000011f90")
+                                   << ParseStatus::Parsed << socks5::Reply::Succeeded
+                                   << QStringLiteral("[::1]:8080");
     QTest::newRow("not allowed") << socks5::reply(socks5::Reply::NotAllowed) << ParseStatus::Parsed
                                  << socks5::Reply::NotAllowed << QStringLiteral("0.0.0.0:0");
     QTest::newRow("cut short") << hex("050000017f00") << ParseStatus::NeedMore << socks5::Reply::Succeeded

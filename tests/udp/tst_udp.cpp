@@ -55,7 +55,8 @@ struct Engine {
          QStringLiteral(
              R"({"inbounds": [{"type": "mixed", "tag": "in", "listen": "127.0.0.1", "listen_port": %1}]})")
              .arg(port)},
-        {QStringLiteral("dns.json"), QStringLiteral(R"({"dns": {"servers": [{"tag": "local", "type": "local"}]}})")},
+        {QStringLiteral("dns.json"),
+         QStringLiteral(R"({"dns": {"servers": [{"tag": "local", "type": "local"}]}})")},
         {QStringLiteral("outbounds.json"), QStringLiteral(R"({"outbounds": [%1]})").arg(outbounds)},
         {QStringLiteral("experimental.json"), QStringLiteral(R"({"experimental": {}})")},
         {QStringLiteral("route.json"),
@@ -181,7 +182,8 @@ bool udpPortReleased(quint16 port, int waitMs = 5000) {
 // itself: enough to see what the engine's socks outbound sends and that it authenticates.
 class PasswordNode : public QObject {
  public:
-  PasswordNode(QByteArray user, QByteArray password) : m_user(std::move(user)), m_password(std::move(password)) {
+  PasswordNode(QByteArray user, QByteArray password)
+      : m_user(std::move(user)), m_password(std::move(password)) {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket *c = m_server.nextPendingConnection()) {
         c->setParent(this);
@@ -481,12 +483,13 @@ class TstUdp : public QObject {
     if (relayed) {
       // The node saw UDP ASSOCIATE from 0.0.0.0:0 and the datagram with its header.
       QCOMPARE(node.requests, QList<QByteArray>{QByteArray::fromHex("05030001000000000000")});
-      QCOMPARE(node.relayed, QList<QByteArray>{Program::header(QHostAddress(QHostAddress::LocalHost), 7) +
-                                               "via the node"});
+      QCOMPARE(node.relayed,
+               QList<QByteArray>{Program::header(QHostAddress(QHostAddress::LocalHost), 7) + "via the node"});
       QCOMPARE(answer, node.relayed.first());
     } else {
       QVERIFY(node.relayed.isEmpty());
-      QVERIFY(QTest::qWaitFor([&] { return client.log().contains(QStringLiteral("refused the user name or password")); }, 3000));
+      QVERIFY(QTest::qWaitFor(
+          [&] { return client.log().contains(QStringLiteral("refused the user name or password")); }, 3000));
     }
     QVERIFY(!client.log().contains(password));
   }
@@ -529,9 +532,9 @@ class TstUdp : public QObject {
     const quint16 base = fixture::freePort();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(service, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
-                            data.path(), QStringLiteral("--node-port-base"), QString::number(base),
-                            QStringLiteral("--node-engine"), enginePath()});
+    process.start(service, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                            QStringLiteral("--data"), data.path(), QStringLiteral("--node-port-base"),
+                            QString::number(base), QStringLiteral("--node-engine"), enginePath()});
     QVERIFY(process.waitForStarted(5000));
     QVERIFY2(QTest::qWaitFor([&] { return process.readAll().contains("listening on"); }, 20000),
              "the service did not start");
