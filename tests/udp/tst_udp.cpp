@@ -71,8 +71,11 @@ struct Engine {
       env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     process.setProcessEnvironment(env);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(enginePath(), {QStringLiteral("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
-                                 QStringLiteral("run"), QStringLiteral("-C"), dir.path()});
+    // Under a name of its own: other tests' (and clients') stop paths end every "embedded_service" by name.
+    const QString link = dir.filePath(QStringLiteral("udp-test-engine"));
+    QFile::link(enginePath(), link);
+    process.start(link, {QStringLiteral("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
+                         QStringLiteral("run"), QStringLiteral("-C"), dir.path()});
   }
   ~Engine() {
     if (process.state() == QProcess::NotRunning) return;
