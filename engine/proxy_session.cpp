@@ -10,6 +10,7 @@
 #include "http_proxy_codec.h"
 #include "socket_relay.h"
 #include "socks5_codec.h"
+#include "socks_udp_relay.h"
 #include "traffic_meter.h"
 
 namespace {
@@ -145,6 +146,16 @@ void ProxySession::readSocksRequest() {
   }
   m_in.remove(0, request.consumed);
   m_dest = request.value.destination;
+  if (request.value.command == socks5::Command::UdpAssociate) {
+    // The relay answers the request itself; the session only keeps the control connection, and the relay
+    // (its child) ends with it.
+    m_handshakeTimer.stop();
+    m_phase = Phase::Done;
+    auto *relay = new SocksUdpRelay(m_client, m_ctx, m_id, m_dest, this);
+    relay->start();
+    maybeFinish();
+    return;
+  }
   if (request.value.command != socks5::Command::Connect) {
     refuseSocks(socks5::Reply::CommandNotSupported, QStringLiteral("only CONNECT is supported"));
     return;

@@ -127,6 +127,11 @@ QByteArray reply(Reply code) {
   return bytes({quint8(Version::Socks5), quint8(code), 0x00, quint8(AddressType::IPv4), 0, 0, 0, 0, 0, 0});
 }
 
+QByteArray reply(Reply code, const Destination &bound) {
+  if (bound.domain.isEmpty() && bound.address.isNull()) return reply(code);
+  return bytes({quint8(Version::Socks5), quint8(code), 0x00}) + encodeAddress(bound);
+}
+
 QByteArray greeting(bool withPassword) {
   if (withPassword)
     return bytes(
@@ -165,13 +170,55 @@ QByteArray connectRequest(const Destination &destination) {
 }
 
 Result<Reply> parseReply(QByteArrayView in) {
+  const Result<BoundReply> r = parseBoundReply(in);
+  if (r.status != ParseStatus::Parsed) return r.as<Reply>();
+  return Result<Reply>::parsed(r.value.code, r.consumed);
+}
+
+Result<BoundReply> parseBoundReply(QByteArrayView in) {
   // VER REP RSV, then the bound address
-  if (in.size() < 3) return Result<Reply>::needMore();
+  if (in.size() < 3) return Result<BoundReply>::needMore();
   if (byteAt(in, 0) != quint8(Version::Socks5))
-    return Result<Reply>::malformed(Reply::GeneralFailure, QStringLiteral("not a SOCKS5 reply"));
+    return Result<BoundReply>::malformed(Reply::GeneralFailure, QStringLiteral("not a SOCKS5 reply"));
   const Result<Destination> address = readAddress(in.sliced(3));
-  if (address.status != ParseStatus::Parsed) return address.as<Reply>();
-  return Result<Reply>::parsed(static_cast<Reply>(byteAt(in, 1)), 3 + address.consumed);
+  if (address.status != ParseStatus::Parsed) return address.as<BoundReply>();
+  return Result<BoundReply>::parsed(BoundReply{static_cast<Reply>(byteAt(in, 1)), address.value},
+                                    3 + address.consumed);
+}
+
+QByteArray udpAssociateRequest(const Destination &from) {
+  Destination where = from;
+  if (where.domain.isEmpty() && where.address.isNull()) where.address = QHostAddress(QHostAddress::AnyIPv4);
+  return bytes({quint8(Version::Socks5), quint8(Command::UdpAssociate), 0x00}) + encodeAddress(where);
+}
+
+Result<Datagram> parseDatagram(QByteArrayView in) {
+  // RSV RSV FRAG, then the address, then the payload. The reserved bytes are not checked.
+  if (in.size() < 4)
+    return Result<Datagram>::malformed(Reply::GeneralFailure, QStringLiteral("datagram cut short"));
+  if (byteAt(in, 2) != 0)
+    return Result<Datagram>::malformed(Reply::GeneralFailure,
+                                       QStringLiteral("fragment %1 (not supported)").arg(byteAt(in, 2)));
+  const Result<Destination> address = readAddress(in.sliced(3));
+  if (address.status == ParseStatus::Malformed) return address.as<Datagram>();
+  if (address.status == ParseStatus::NeedMore)
+    return Result<Datagram>::malformed(Reply::GeneralFailure, QStringLiteral("datagram cut short"));
+  const Destination &peer = address.value;
+  if (peer.domain.isEmpty() && peer.address.isNull())
+    return Result<Datagram>::malformed(Reply::HostUnreachable, QStringLiteral("empty host name"));
+  if (!peer.domain.isEmpty() && !Destination::isValidName(peer.domain))
+    return Result<Datagram>::malformed(Reply::HostUnreachable, QStringLiteral("not a host name"));
+  if (peer.port == 0) return Result<Datagram>::malformed(Reply::ConnectionRefused, QStringLiteral("port 0"));
+  const qsizetype header = 3 + address.consumed;
+  return Result<Datagram>::parsed(Datagram{peer, in.sliced(header).toByteArray()}, in.size());
+}
+
+QByteArray datagramHeader(const Destination &peer) { return QByteArray(3, '\0') + encodeAddress(peer); }
+
+QByteArray encodeDatagram(const Destination &peer, QByteArrayView payload) {
+  QByteArray out = datagramHeader(peer);
+  out.append(payload);
+  return out;
 }
 
 QByteArray encodeAddress(const Destination &destination) {

@@ -48,6 +48,19 @@ struct Request {
   Destination destination;
 };
 
+// A node's answer to a request with the address it names: for UDP ASSOCIATE, where its relay listens.
+struct BoundReply {
+  Reply code = Reply::GeneralFailure;
+  Destination bound;
+};
+
+// One UDP datagram as a SOCKS5 relay carries it: RSV RSV FRAG, the address, then the payload. `peer` is where
+// it goes (from the client) or where it came from (to the client).
+struct Datagram {
+  Destination peer;
+  QByteArray payload;
+};
+
 template <typename Value>
 using Result = ParseResult<Value, Reply>;
 
@@ -64,6 +77,8 @@ QByteArray methodChoice(Method method);
 Result<Request> parseRequest(QByteArrayView in);
 // The answer to a request. The bound address is not known to the program's use, so it is 0.0.0.0:0.
 QByteArray reply(Reply code);
+// The answer with a bound address: UDP ASSOCIATE tells the program where the relay listens.
+QByteArray reply(Reply code, const Destination &bound);
 
 // Outbound: the engine's side of the handshake with a SOCKS5 node.
 QByteArray greeting(bool withPassword);
@@ -75,6 +90,18 @@ Result<bool> parsePasswordStatus(QByteArrayView in);
 QByteArray connectRequest(const Destination &destination);
 // The node's answer to the CONNECT request; its code says whether the node reached the destination.
 Result<Reply> parseReply(QByteArrayView in);
+// The same with the bound address (the node's relay for UDP ASSOCIATE).
+Result<BoundReply> parseBoundReply(QByteArrayView in);
+// UDP ASSOCIATE: `from` is where the engine will send its datagrams from; 0.0.0.0:0 when not known.
+QByteArray udpAssociateRequest(const Destination &from);
+
+// UDP relay datagrams (both directions have the same layout). The engine never fragments; a datagram with
+// FRAG other than 0 is refused ("malformed"), as is one cut short: a datagram arrives whole or not at all,
+// so there is no "need more" here. A name that is not a host name, an empty name and port 0 are refused.
+Result<Datagram> parseDatagram(QByteArrayView in);
+QByteArray encodeDatagram(const Destination &peer, QByteArrayView payload);
+// The header alone, for a caller that appends the payload itself.
+QByteArray datagramHeader(const Destination &peer);
 
 // A destination as it goes on the wire: type, address, port. Names go as names, so the node resolves them
 // where the traffic leaves.

@@ -31,6 +31,7 @@ QString usage() {
              "usage: brevane-service [--listen HOST:PORT] [--data DIR] [--node-port-base PORT] "
              "[--allow-remote]\n"
              "                       [--public-url URL] [--ip-country CC] [--node-server PATH]\n"
+             "                       [--node-engine PATH]\n"
              "                       [--account-failures N] [--caller-failures N] [--caller-codes N]\n"
              "                       [--limit-window SECONDS] [--request-timeout SECONDS]\n"
              "  --listen          address to answer on (default 127.0.0.1:18080; port 0 picks a free one)\n"
@@ -42,6 +43,7 @@ QString usage() {
              "  --public-url      base address handed to clients (default http://HOST:PORT)\n"
              "  --ip-country      country reported for callers (default CN)\n"
              "  --node-server     SOCKS5 server program of the nodes (default /usr/bin/microsocks)\n"
+             "  --node-engine     run the nodes with this embedded_service instead, so they carry UDP too\n"
              "  --account-failures  wrong passwords per account before it waits (default 5)\n"
              "  --caller-failures   wrong passwords per caller address before it waits (default 20)\n"
              "  --caller-codes      e-mail codes per caller address before it waits (default 20)\n"
@@ -63,6 +65,7 @@ int main(int argc, char *argv[]) {
 
   QString listen = QStringLiteral("127.0.0.1:18080"), dataDir = QStringLiteral("brevane-service-data");
   QString publicUrl, ipCountry = QStringLiteral("CN"), nodeServer = QStringLiteral("/usr/bin/microsocks");
+  QString nodeEngine;
   int nodePortBase = 19100;
   bool allowRemote = false;
   int accountFailures = 5, callerFailures = 20, callerCodes = 20, limitWindow = 600, requestTimeout = 10;
@@ -87,6 +90,8 @@ int main(int argc, char *argv[]) {
       ipCountry = value().toUpper();
     else if (a == QLatin1String("--node-server"))
       nodeServer = value();
+    else if (a == QLatin1String("--node-engine"))
+      nodeEngine = value();
     else if (a == QLatin1String("--account-failures"))
       accountFailures = value().toInt();
     else if (a == QLatin1String("--caller-failures"))
@@ -141,6 +146,8 @@ int main(int argc, char *argv[]) {
   }
   MailOutbox outbox(dataDir);
   NodePool nodes(nodeServer, nodePortBase);
+  if (!nodeEngine.isEmpty())
+    nodes.useEngine(nodeEngine, QDir(dataDir).absoluteFilePath(QStringLiteral("nodes")));
   if (!nodes.start(db.content(QStringLiteral("nodes")), &error)) {
     err << error << "\n";
     return 1;

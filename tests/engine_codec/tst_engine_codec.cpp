@@ -157,9 +157,9 @@ class TstEngineCodec : public QObject {
     QTest::newRow("BIND parses; the session refuses it")
         << hex("050200017f0000010050") << ParseStatus::Parsed << qsizetype(10) << socks5::Command::Bind
         << QString() << QStringLiteral("127.0.0.1") << 80 << ok;
-    QTest::newRow("UDP ASSOCIATE parses; the session refuses it")
-        << hex("050300017f0000010050") << ParseStatus::Parsed << qsizetype(10)
-        << socks5::Command::UdpAssociate << QString() << QStringLiteral("127.0.0.1") << 80 << ok;
+    QTest::newRow("UDP ASSOCIATE") << hex("050300017f0000010050") << ParseStatus::Parsed << qsizetype(10)
+                                   << socks5::Command::UdpAssociate << QString()
+                                   << QStringLiteral("127.0.0.1") << 80 << ok;
     QTest::newRow("SOCKS4 version byte")
         << hex("040100017f0000010050") << ParseStatus::Malformed << qsizetype(0) << connect << QString()
         << QString() << 0 << socks5::Reply::GeneralFailure;
@@ -472,6 +472,139 @@ class TstEngineCodec : public QObject {
     QFETCH(QString, cidr);
     Cidr parsed;
     QVERIFY(!Cidr::parse(cidr, &parsed));
+  }
+
+  // UDP relay datagrams: RSV RSV FRAG, the address, the payload. A datagram comes whole, so one cut short is
+  // refused, never "need more"; fragments are refused (the engine does not reassemble them).
+  void udpDatagram_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<ParseStatus>("status");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<socks5::Reply>("reply");  // for Malformed
+    const auto ok = socks5::Reply::Succeeded;
+    const auto general = socks5::Reply::GeneralFailure;
+    QTest::newRow("IPv4") << hex("000000017f0000010035") + "query" << ParseStatus::Parsed << QString()
+                          << QStringLiteral("127.0.0.1") << 53 << QByteArray("query") << ok;
+    QTest::newRow("IPv6") << hex("00000004000000000000000000000000000000011f90") + "x" << ParseStatus::Parsed
+                          << QString() << QStringLiteral("::1") << 8080 << QByteArray("x") << ok;
+    QTest::newRow("name") << hex("00000003") + domainField("Game.Example.TEST") + hex("6d60") + "ping"
+                          << ParseStatus::Parsed << QStringLiteral("game.example.test") << QString() << 28000
+                          << QByteArray("ping") << ok;
+    QTest::newRow("empty payload") << hex("000000017f0000010035") << ParseStatus::Parsed << QString()
+                                   << QStringLiteral("127.0.0.1") << 53 << QByteArray() << ok;
+    QTest::newRow("payload holding a header's bytes")
+        << hex("000000017f0000010035") + hex("000001") << ParseStatus::Parsed << QString()
+        << QStringLiteral("127.0.0.1") << 53 << hex("000001") << ok;
+    QTest::newRow("nothing") << QByteArray() << ParseStatus::Malformed << QString() << QString() << 0
+                             << QByteArray() << general;
+    QTest::newRow("header only to FRAG")
+        << hex("000000") << ParseStatus::Malformed << QString() << QString() << 0 << QByteArray() << general;
+    QTest::newRow("IPv4 address cut short") << hex("000000017f0000") << ParseStatus::Malformed << QString()
+                                            << QString() << 0 << QByteArray() << general;
+    QTest::newRow("IPv6 address cut short") << hex("0000000400000000") << ParseStatus::Malformed << QString()
+                                            << QString() << 0 << QByteArray() << general;
+    QTest::newRow("name longer than the datagram") << hex("0000000320") + "short" << ParseStatus::Malformed
+                                                   << QString() << QString() << 0 << QByteArray() << general;
+    QTest::newRow("port cut short") << hex("000000017f00000100") << ParseStatus::Malformed << QString()
+                                    << QString() << 0 << QByteArray() << general;
+    QTest::newRow("fragment 1") << hex("000001017f0000010035") + "part" << ParseStatus::Malformed << QString()
+                                << QString() << 0 << QByteArray() << general;
+    QTest::newRow("last fragment (high bit)")
+        << hex("000081017f0000010035") + "part" << ParseStatus::Malformed << QString() << QString() << 0
+        << QByteArray() << general;
+    QTest::newRow("bad address type")
+        << hex("000000027f0000010035") << ParseStatus::Malformed << QString() << QString() << 0
+        << QByteArray() << socks5::Reply::AddressTypeNotSupported;
+    QTest::newRow("empty name") << hex("00000003000035") << ParseStatus::Malformed << QString() << QString()
+                                << 0 << QByteArray() << socks5::Reply::HostUnreachable;
+    QTest::newRow("name with a line break")
+        << hex("00000003") + domainField("a.test\r\nX") + hex("0035") << ParseStatus::Malformed << QString()
+        << QString() << 0 << QByteArray() << socks5::Reply::HostUnreachable;
+    QTest::newRow("port 0") << hex("000000017f0000010000") + "x" << ParseStatus::Malformed << QString()
+                            << QString() << 0 << QByteArray() << socks5::Reply::ConnectionRefused;
+  }
+
+  void udpDatagram() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(ParseStatus, status);
+    QFETCH(QString, domain);
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    QFETCH(QByteArray, payload);
+    QFETCH(socks5::Reply, reply);
+    // A copy of exactly the datagram, so a read past its end is a read outside the buffer.
+    const QByteArray exact(bytes.constData(), bytes.size());
+    const auto result = socks5::parseDatagram(exact);
+    QCOMPARE(result.status, status);
+    if (status == ParseStatus::Malformed) {
+      QCOMPARE(result.answer, reply);
+      QVERIFY(!result.reason.isEmpty());
+      return;
+    }
+    QCOMPARE(result.consumed, bytes.size());
+    QCOMPARE(result.value.peer.domain, domain);
+    QCOMPARE(result.value.peer.address, address.isEmpty() ? QHostAddress() : QHostAddress(address));
+    QCOMPARE(int(result.value.peer.port), port);
+    QCOMPARE(result.value.payload, payload);
+    // What the engine writes back for that peer reads back the same, with any payload.
+    const QByteArray again = socks5::encodeDatagram(result.value.peer, payload);
+    const auto reread = socks5::parseDatagram(again);
+    QCOMPARE(reread.status, ParseStatus::Parsed);
+    QCOMPARE(reread.value.peer.authority(), result.value.peer.authority());
+    QCOMPARE(reread.value.payload, payload);
+  }
+
+  // The header the engine writes: three zero bytes, then the address as requests carry it.
+  void udpDatagramEncoded() {
+    QCOMPARE(socks5::encodeDatagram(Destination::fromHost(QStringLiteral("127.0.0.1"), 53), "q").toHex(),
+             QByteArray("000000017f000001003571"));
+    QCOMPARE(socks5::datagramHeader(Destination::fromHost(QStringLiteral("node.test"), 443)).toHex(),
+             QByteArray("00000003096e6f64652e7465737401bb"));
+    const QByteArray big(1400, 'z');
+    const auto read =
+        socks5::parseDatagram(socks5::encodeDatagram(Destination::fromHost(QStringLiteral("::1"), 9), big));
+    QCOMPARE(read.status, ParseStatus::Parsed);
+    QCOMPARE(read.value.payload, big);
+  }
+
+  // UDP ASSOCIATE towards a node, and the node's answer naming its relay.
+  void udpAssociateExchange_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<ParseStatus>("status");
+    QTest::addColumn<socks5::Reply>("code");
+    QTest::addColumn<QString>("bound");  // authority
+    QTest::newRow("relay on IPv4") << hex("050000017f0000021f90") << ParseStatus::Parsed
+                                   << socks5::Reply::Succeeded << QStringLiteral("127.0.0.2:8080");
+    QTest::newRow("relay on the wildcard address")
+        << hex("05000001000000001f90") << ParseStatus::Parsed << socks5::Reply::Succeeded
+        << QStringLiteral("0.0.0.0:8080");
+    QTest::newRow("relay on IPv6") << hex("05000004000000000000000000000000000000011f90")
+                                   << ParseStatus::Parsed << socks5::Reply::Succeeded
+                                   << QStringLiteral("[::1]:8080");
+    QTest::newRow("not allowed") << socks5::reply(socks5::Reply::NotAllowed) << ParseStatus::Parsed
+                                 << socks5::Reply::NotAllowed << QStringLiteral("0.0.0.0:0");
+    QTest::newRow("cut short") << hex("050000017f00") << ParseStatus::NeedMore << socks5::Reply::Succeeded
+                               << QString();
+  }
+
+  void udpAssociateExchange() {
+    QFETCH(QByteArray, reply);
+    QFETCH(ParseStatus, status);
+    QFETCH(socks5::Reply, code);
+    QFETCH(QString, bound);
+    QCOMPARE(socks5::udpAssociateRequest(Destination{}).toHex(), QByteArray("05030001000000000000"));
+    const auto result = socks5::parseBoundReply(reply);
+    QCOMPARE(result.status, status);
+    if (status != ParseStatus::Parsed) return;
+    QCOMPARE(result.consumed, reply.size());
+    QCOMPARE(result.value.code, code);
+    QCOMPARE(result.value.bound.authority(), bound);
+    // The inbound's own answer reads back with the address it names.
+    const auto own = socks5::parseBoundReply(socks5::reply(code, result.value.bound));
+    QCOMPARE(own.value.bound.authority(), bound);
   }
 
   void connectRequestToNode() {
