@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "engine_config.h"
+#include "proxy_session.h"
 #include "router.h"
 #include "traffic_meter.h"
 
+class CaptureInbound;
 class ControlApi;
 class MixedInbound;
 class RuleSetLoader;
@@ -30,6 +32,7 @@ class Engine : public QObject {
 
  private:
   void onRuleSetsLoaded();
+  void startCapture(const InboundConfig &in, const SessionContext &context);
 
   EngineConfig m_config;
   Router m_router;
@@ -37,6 +40,7 @@ class Engine : public QObject {
   ControlApi *m_control = nullptr;
   RuleSetLoader *m_loader = nullptr;
   QList<MixedInbound *> m_inbounds;
+  CaptureInbound *m_capture = nullptr;
   bool m_systemProxySet = false;
   bool m_stopped = false;
 };
