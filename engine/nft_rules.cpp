@@ -69,11 +69,13 @@ QString NftRules::rulesetText(const Plan &plan) {
   t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
   t += QStringLiteral("    meta nfproto ipv4 fib daddr type { local, broadcast, multicast } return\n");
   t += QStringLiteral("    ip daddr 127.0.0.0/8 return\n");
-  t += QStringLiteral("    ip daddr @exclude4 return\n");
+  // DNS before the excluded networks: the local network's own resolver is exactly what must not hear the
+  // queries. (A stub resolver on loopback is left alone; its own queries upstream are caught here.)
   if (plan.dnsPort != 0) {
     t += QStringLiteral("    meta nfproto ipv4 udp dport 53 redirect to :%1\n").arg(plan.dnsPort);
     t += QStringLiteral("    meta nfproto ipv4 tcp dport 53 redirect to :%1\n").arg(plan.tcpPort);
   }
+  t += QStringLiteral("    ip daddr @exclude4 return\n");
   t += QStringLiteral("    meta nfproto ipv4 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort);
   t += QStringLiteral("  }\n");
   // IPv6 is not carried: refused (rather than let it pass beside the node), so programs fall back to IPv4.

@@ -29,9 +29,14 @@ constexpr quint16 kMixedPort = 17890;
 constexpr quint16 kControlPort = 17891;
 const QByteArray kSecret = "sysmode-test-secret";
 
-QString engineProgram() {
+QString builtEngine() {
   return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("embedded_service"));
 }
+
+// The engine runs under a name of its own: other suites on the machine stop every "embedded_service" by name,
+// and must not stop this test's engines half-way through.
+QString g_engine;
+QString engineProgram() { return g_engine; }
 
 // ---- what a program that knows nothing of proxies does (plain sockets, in the client namespace) ----
 
@@ -247,6 +252,9 @@ void TestSysmode::initTestCase() {
     QSKIP("nft is not installed");
   m_dir = std::make_unique<QTemporaryDir>();
   QVERIFY(m_dir->isValid());
+  g_engine = m_dir->filePath(QStringLiteral("sysmode-engine"));
+  QVERIFY(QFile::copy(builtEngine(), g_engine));
+  QVERIFY(QFile::setPermissions(g_engine, QFile::ReadOwner | QFile::ExeOwner));
   m_http = std::make_unique<HttpHost>();
   m_dns = std::make_unique<DnsHost>();
   m_localResolver = std::make_unique<LocalResolver>();
@@ -335,7 +343,9 @@ bool TestSysmode::startEngine(const QStringList &wrapper) {
                                             QStringList{engineProgram(), QStringLiteral("-S"), QString::fromLatin1(kPassphrase),
                                                         QStringLiteral("run"), QStringLiteral("-C"), m_dir->path()});
   if (!m_engine->waitForStarted()) return false;
-  return QTest::qWaitFor([this] { return engineLog().contains("engine started"); }, 10000);
+  if (QTest::qWaitFor([this] { return engineLog().contains("engine started"); }, 10000)) return true;
+  qWarning("engine did not start; its log:\n%s", engineLog().constData());
+  return false;
 }
 
 void TestSysmode::stopEngine() {
@@ -397,7 +407,7 @@ void TestSysmode::capturedTcpTakesTheRoutedWay() {
   const int size = 4 * 1024 * 1024;
   const QByteArray answer = fetch(address, size);
   QVERIFY2(answer.endsWith(QByteArray(1024, 'x')) && answer.count('x') == size,
-           qPrintable(QStringLiteral("got %1 bytes").arg(answer.size())));
+           qPrintable(QStringLiteral("got %1 bytes; engine log:\n%2").arg(answer.size()).arg(QString::fromUtf8(engineLog()))));
   QCOMPARE(m_http->peers, QStringList{arrivesFrom});
   stopEngine();
   QVERIFY2(sameState(), qPrintable(m_stateDiff));
@@ -428,7 +438,7 @@ void TestSysmode::rulesAreRemoved() {
   QFETCH(QString, after);
   writeConfig(Mode::Global, true);
   QVERIFY(startEngine());
-  QVERIFY(m_ns.networkState(m_ns.client()) != m_before);
+  QVERIFY2(m_ns.networkState(m_ns.client()) != m_before, engineLog().constData());
   m_engine->kill();  // SIGKILL: nothing of the engine's own clean-up runs
   m_engine->waitForFinished();
   m_engine.reset();
