@@ -289,7 +289,12 @@ void TestSysmode::cleanup() {
 void TestSysmode::writeConfig(Mode mode, bool capture) {
   const QString dir = m_dir->path();
   QJsonArray inbounds{QJsonObject{{"type", "mixed"}, {"tag", "in_mixed"}, {"listen_port", kMixedPort}}};
-  if (capture) inbounds << QJsonObject{{"type", "capture"}, {"tag", "in_capture"}, {"dns_server", "dns_remote"}};
+  // The client's link is "the local network": left alone, except for DNS.
+  if (capture)
+    inbounds << QJsonObject{{"type", "capture"},
+                            {"tag", "in_capture"},
+                            {"dns_server", "dns_remote"},
+                            {"exclude", QJsonArray{"10.77.2.0/24"}}};
   QFile homeSet(dir + QStringLiteral("/home.txt"));
   QVERIFY(homeSet.open(QIODevice::WriteOnly));
   homeSet.write(lab::kHostHome.toLatin1() + "/32\n");
@@ -388,6 +393,8 @@ void TestSysmode::capturedTcpTakesTheRoutedWay_data() {
   QTest::newRow("global mode: all through the node") << int(Mode::Global) << lab::kHostHome << lab::kNodeSide;
   QTest::newRow("rule mode: abroad through the node") << int(Mode::Rule) << lab::kHost << lab::kNodeSide;
   QTest::newRow("rule mode: the chosen country direct") << int(Mode::Rule) << lab::kHostHome << lab::kClientLink;
+  QTest::newRow("global mode: the local network stays local") << int(Mode::Global) << lab::kLocalResolver
+                                                              << lab::kClientLink;
 }
 
 void TestSysmode::capturedTcpTakesTheRoutedWay() {
