@@ -93,6 +93,7 @@ void ControlApi::answer(QTcpSocket *socket, const QByteArray &head) {
     body.insert(QStringLiteral("down"), m_meter->down());
   } else if (path == "/started") {
     body.insert(QStringLiteral("started"), m_started);
+    if (!m_capture.isEmpty()) body.insert(QStringLiteral("capture"), m_capture);
   } else {
     status = 404;
     body.insert(QStringLiteral("message"), QStringLiteral("Not Found"));

@@ -18,6 +18,8 @@ class ControlApi : public QObject {
   bool listen(QString *error);
   void close() { m_server.close(); }
   void setStarted(bool started) { m_started = started; }
+  // The system-wide mode's state for "/started": "on", "denied" (no rights), "failed"; empty when not asked.
+  void setCapture(const QString &state) { m_capture = state; }
 
   static bool sameSecret(const QByteArray &given, const QByteArray &expected);
 
@@ -29,4 +31,5 @@ class ControlApi : public QObject {
   const TrafficMeter *m_meter;
   QTcpServer m_server;
   bool m_started = false;
+  QString m_capture;
 };

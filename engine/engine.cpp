@@ -1,8 +1,10 @@
 #include "engine.h"
 
+#include "capture_inbound.h"
 #include "control_api.h"
 #include "engine_log.h"
 #include "mixed_inbound.h"
+#include "nft_rules.h"
 #include "rule_set_loader.h"
 #include "socket_relay.h"
 #include "system_proxy.h"
@@ -17,6 +19,8 @@ Engine::~Engine() {
 
 bool Engine::start(QString *error) {
   for (const QString &w : m_config.warnings) EngineLog::warn(w);
+  // Rules a killed run left in place would send the machine's connections to a port nobody listens on.
+  NftRules::removeStale();
   if (m_config.control.enabled) {
     m_control = new ControlApi(m_config.control, &m_meter, this);
     if (!m_control->listen(error)) return false;
@@ -37,6 +41,10 @@ void Engine::onRuleSetsLoaded() {
   m_relay = std::make_unique<SocketRelay>(&m_meter);
   SessionContext context{&m_config, &m_router, &m_meter, {}, m_relay.get()};
   for (const InboundConfig &in : m_config.inbounds) {
+    if (in.type == QLatin1String("capture")) {
+      startCapture(in, context);
+      continue;
+    }
     auto *inbound = new MixedInbound(in, context, this);
     QString error;
     if (!inbound->listen(&error)) {
@@ -72,9 +80,26 @@ void Engine::onRuleSetsLoaded() {
   EngineLog::info(QStringLiteral("engine started"));
 }
 
+void Engine::startCapture(const InboundConfig &in, const SessionContext &context) {
+  // The proxy inbound goes on working whatever happens here; the control API tells the client how it went.
+  m_capture = new CaptureInbound(in, context, this);
+  QString error;
+  bool denied = false;
+  if (m_capture->start(&error, &denied)) {
+    if (m_control) m_control->setCapture(QStringLiteral("on"));
+    return;
+  }
+  EngineLog::error(error);
+  if (denied) EngineLog::error(QStringLiteral("system-wide mode: not started; the proxy inbound still works"));
+  delete m_capture;
+  m_capture = nullptr;
+  if (m_control) m_control->setCapture(denied ? QStringLiteral("denied") : QStringLiteral("failed"));
+}
+
 void Engine::stop() {
   if (m_stopped) return;
   m_stopped = true;
+  if (m_capture) m_capture->close();
   for (MixedInbound *inbound : m_inbounds) inbound->close();
   if (m_relay) m_relay->stop();
   if (m_control) m_control->close();

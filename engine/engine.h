@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "engine_config.h"
+#include "proxy_session.h"
 #include "router.h"
 #include "traffic_meter.h"
 
+class CaptureInbound;
 class ControlApi;
 class MixedInbound;
 class RuleSetLoader;
@@ -31,6 +33,7 @@ class Engine : public QObject {
 
  private:
   void onRuleSetsLoaded();
+  void startCapture(const InboundConfig &in, const SessionContext &context);
 
   EngineConfig m_config;
   Router m_router;
@@ -40,6 +43,7 @@ class Engine : public QObject {
   // Established connections of every inbound, one event loop per core.
   std::unique_ptr<SocketRelay> m_relay;
   QList<MixedInbound *> m_inbounds;
+  CaptureInbound *m_capture = nullptr;
   bool m_systemProxySet = false;
   bool m_stopped = false;
 };

@@ -298,7 +298,8 @@ void loadOutbounds(Reader &top, const Sections &sections, EngineConfig &cfg) {
   }
 }
 
-void loadInbounds(Reader &top, const Sections &sections, EngineConfig &cfg) {
+void loadInbounds(Reader &top, const Sections &sections, EngineConfig &cfg,
+                  QList<QPair<QString, Ctx>> &pendingDns) {
   const Ctx c = sections.ctx(QStringLiteral("inbounds"));
   const QJsonArray list = top.array(QStringLiteral("inbounds"), true);
   if (list.isEmpty()) c.fail(QStringLiteral("at least one inbound is needed"));
@@ -307,8 +308,27 @@ void loadInbounds(Reader &top, const Sections &sections, EngineConfig &cfg) {
     Reader r(objectAt(list, i, ic), ic, &cfg.warnings);
     InboundConfig in;
     const QString type = r.string(QStringLiteral("type"), true);
-    if (type != QLatin1String("mixed"))
+    if (type != QLatin1String("mixed") && type != QLatin1String("capture"))
       r.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported inbound type %1").arg(type));
+    in.type = type;
+    if (type == QLatin1String("capture")) {
+      in.tag = r.string(QStringLiteral("tag"), false, QStringLiteral("capture-in"));
+      const QStringList exclude = r.strings(QStringLiteral("exclude"));
+      for (qsizetype k = 0; k < exclude.size(); ++k) {
+        Cidr cidr;
+        if (!Cidr::parse(exclude.at(k), &cidr))
+          r.ctx(QStringLiteral("exclude")).index(k).fail(QStringLiteral("not a CIDR: %1").arg(exclude.at(k)));
+        in.exclude << cidr;
+      }
+      in.dnsServer = r.string(QStringLiteral("dns_server"), false);
+      if (!in.dnsServer.isEmpty()) pendingDns << qMakePair(in.dnsServer, r.ctx(QStringLiteral("dns_server")));
+      // Loopback only: the engine's own listeners for the redirected connections.
+      in.listen = QHostAddress(QHostAddress::LocalHost);
+      in.listenPort = static_cast<quint16>(r.integer(QStringLiteral("listen_port"), false, 0, 65535));
+      r.finish();
+      cfg.inbounds << in;
+      continue;
+    }
     in.tag = r.string(QStringLiteral("tag"), false, QStringLiteral("mixed-in"));
     const Ctx listenCtx = r.ctx(QStringLiteral("listen"));
     in.listen =
@@ -354,12 +374,19 @@ QSet<QString> loadDns(Reader &top, const Sections &sections, EngineConfig &cfg) 
     const QString type = s.string(QStringLiteral("type"), true);
     if (!types.contains(type))
       s.ctx(QStringLiteral("type")).fail(QStringLiteral("unsupported server type %1").arg(type));
+    DnsServerConfig server;
+    server.tag = tag;
+    server.type = type;
     if (type != QLatin1String("local")) {
-      s.string(QStringLiteral("server"), true);
-      s.integer(QStringLiteral("server_port"), false, 1, 65535);
+      server.server = s.string(QStringLiteral("server"), true);
+      server.serverPort = static_cast<quint16>(
+          s.integer(QStringLiteral("server_port"), false, 1, 65535, type == QLatin1String("https") ? 443 : 53));
     }
-    if (s.has(QStringLiteral("detour")))
-      requireOutbound(cfg, s.string(QStringLiteral("detour"), true), s.ctx(QStringLiteral("detour")));
+    if (s.has(QStringLiteral("detour"))) {
+      server.detour = s.string(QStringLiteral("detour"), true);
+      requireOutbound(cfg, server.detour, s.ctx(QStringLiteral("detour")));
+    }
+    cfg.dnsServers << server;
     if (s.has(QStringLiteral("domain_resolver")))
       resolvers << Pending{s.string(QStringLiteral("domain_resolver"), true),
                            s.ctx(QStringLiteral("domain_resolver"))};
@@ -521,6 +548,12 @@ const QStringList &EngineConfig::fileNames() {
   return names;
 }
 
+const DnsServerConfig *EngineConfig::dnsServer(const QString &tag) const {
+  for (const DnsServerConfig &d : dnsServers)
+    if (d.tag == tag) return &d;
+  return nullptr;
+}
+
 const OutboundConfig *EngineConfig::outbound(const QString &tag) const {
   for (const OutboundConfig &o : outbounds) {
     if (o.tag == tag) return &o;
@@ -546,8 +579,15 @@ EngineConfig EngineConfig::parse(const QList<QByteArray> &texts) {
   Reader top(sections.all, Ctx{QStringLiteral("configuration"), QString()}, &cfg.warnings);
   loadLog(top, sections, cfg);
   loadOutbounds(top, sections, cfg);
-  loadInbounds(top, sections, cfg);
+  QList<QPair<QString, Ctx>> pendingDns;  // DNS tags named by inbounds, checked once the dns section is read
+  loadInbounds(top, sections, cfg, pendingDns);
   const QSet<QString> dnsTags = loadDns(top, sections, cfg);
+  for (const auto &p : pendingDns) {
+    const DnsServerConfig *server = cfg.dnsServer(p.first);
+    if (!server) p.second.fail(QStringLiteral("no DNS server with tag %1").arg(p.first));
+    if (server->type != QLatin1String("udp") && server->type != QLatin1String("tcp"))
+      p.second.fail(QStringLiteral("DNS server %1 must be of type udp or tcp").arg(p.first));
+  }
   loadExperimental(top, sections, cfg);
   loadRoute(top, sections, dnsTags, cfg);
   top.finish();

@@ -25,10 +25,23 @@ struct LogConfig {
 };
 
 struct InboundConfig {
+  QString type = QStringLiteral("mixed");  // "mixed", or "capture" (system-wide mode, capture_inbound.h)
   QString tag;
   QHostAddress listen;
   quint16 listenPort = 0;  // 0: any free port, logged once listening
   bool setSystemProxy = false;
+  // "capture" only: networks left alone (besides loopback), and the DNS server (a tag of the dns section)
+  // that the machine's port-53 queries are sent to.
+  QList<Cidr> exclude;
+  QString dnsServer;
+};
+
+struct DnsServerConfig {
+  QString tag;
+  QString type;
+  QString server;
+  quint16 serverPort = 0;
+  QString detour;
 };
 
 struct OutboundConfig {
@@ -82,6 +95,7 @@ struct EngineConfig {
   QList<RuleSetConfig> ruleSets;
   QString finalOutbound;
   QString dnsStrategy;
+  QList<DnsServerConfig> dnsServers;
   ControlConfig control;
   QStringList warnings;  // keys we do not use, reported once the log is open
 
@@ -90,4 +104,5 @@ struct EngineConfig {
   // The same from the files' texts, given in the order of fileNames().
   static EngineConfig parse(const QList<QByteArray> &texts);
   const OutboundConfig *outbound(const QString &tag) const;
+  const DnsServerConfig *dnsServer(const QString &tag) const;
 };

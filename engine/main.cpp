@@ -12,6 +12,7 @@
 #include "control_api.h"
 #include "engine.h"
 #include "engine_log.h"
+#include "nft_rules.h"
 #include "system_proxy.h"
 
 namespace {
@@ -56,11 +57,16 @@ int main(int argc, char *argv[]) {
   if (rest.value(0) == QLatin1String("clear")) {
     if (rest.size() != 1) return usage();
     QString error;
+    bool ok = true;
+    if (!NftRules::remove(&error)) {
+      say(QStringLiteral("system-wide mode: %1").arg(error));
+      ok = false;
+    }
     if (!SystemProxy::restore(false, &error)) {
       say(QStringLiteral("system proxy: %1").arg(error));
-      return 1;
+      ok = false;
     }
-    return 0;
+    return ok ? 0 : 1;
   }
   if (rest.value(0) != QLatin1String("run") || rest.size() != 3 || rest.at(1) != QLatin1String("-C"))
     return usage();

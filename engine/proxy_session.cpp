@@ -12,6 +12,7 @@
 #include "socks5_codec.h"
 #include "socks_udp_relay.h"
 #include "traffic_meter.h"
+#include "upstream_mark.h"
 
 namespace {
 constexpr qint64 kHighWater = 1024 * 1024;
@@ -58,6 +59,18 @@ void ProxySession::start() {
     if (e != QAbstractSocket::RemoteHostClosedError) abort();
   });
   onClientData();
+}
+
+void ProxySession::startTransparent(const Destination &destination) {
+  m_kind = Kind::Transparent;
+  m_dest = destination;
+  connect(m_client, &QTcpSocket::readyRead, this, &ProxySession::onClientData);
+  connect(m_client, &QTcpSocket::disconnected, this, [this] { onSideClosed(m_client); });
+  connect(m_client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    if (e != QAbstractSocket::RemoteHostClosedError) abort();
+  });
+  m_phase = Phase::Routing;
+  route(0);
 }
 
 void ProxySession::abort() {
@@ -264,11 +277,14 @@ void ProxySession::dial(const OutboundConfig &outbound) {
   });
   m_up = Up::Connecting;
   if (outbound.type == QLatin1String("direct")) {
-    if (!m_dest.address.isNull())
+    if (!m_dest.address.isNull()) {
+      UpstreamMark::apply(m_upstream, m_dest.address);
       m_upstream->connectToHost(m_dest.address, m_dest.port);
-    else
+    } else {
       m_upstream->connectToHost(m_dest.domain, m_dest.port);
+    }
   } else {
+    UpstreamMark::apply(m_upstream, QHostAddress(outbound.server));
     m_upstream->connectToHost(outbound.server, outbound.serverPort);
   }
 }
@@ -397,6 +413,8 @@ void ProxySession::upstreamReady() {
         m_forward.clear();
       }
       break;
+    case Kind::Transparent:
+      break;
   }
   if (m_ctx.relay && handOver(answer)) return;
   if (!answer.isEmpty()) m_client->write(answer);
@@ -503,7 +521,8 @@ void ProxySession::fail(Failure failure, const QString &reason) {
   const bool wasHandshake = m_phase != Phase::Relay && m_phase != Phase::Done;
   m_phase = Phase::Done;
   if (m_upstream) m_upstream->abort();
-  if (m_client && wasHandshake && m_client->state() == QAbstractSocket::ConnectedState) {
+  if (m_client && wasHandshake && m_kind != Kind::Transparent &&
+      m_client->state() == QAbstractSocket::ConnectedState) {
     if (m_kind == Kind::Socks) {
       m_client->write(socks5::reply(failure == Failure::NotAllowed    ? socks5::Reply::NotAllowed
                                     : failure == Failure::Unreachable ? socks5::Reply::HostUnreachable

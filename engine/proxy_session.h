@@ -34,6 +34,9 @@ class ProxySession : public QObject {
   ~ProxySession() override;
 
   void start();
+  // For a connection the system-wide mode redirected here: the destination is already known (the
+  // connection's original one) and the program speaks no proxy protocol, so nothing is answered to it.
+  void startTransparent(const Destination &destination);
   // Closes both sides at once (engine shutdown).
   void abort();
 
@@ -46,7 +49,7 @@ class ProxySession : public QObject {
  private:
   enum class Phase { Detect, SocksGreeting, SocksRequest, HttpHeader, Routing, Dialing, Relay, Done };
   // Set from the first byte, so every answer, failures included, is in the program's own protocol.
-  enum class Kind { Socks, Http };
+  enum class Kind { Socks, Http, Transparent };
   enum class Up { Connecting, SocksGreeting, SocksAuth, SocksConnect, HttpConnect, Ready };
   enum class Failure { General, NotAllowed, Unreachable, Refused, BadRequest };
 

@@ -230,6 +230,14 @@
             <source>当前会员类型下暂无可用节点</source>
             <translation>There is no node available under the membership type.</translation>
         </message>
+        <message>
+            <source>系统全局模式需要网络管理权限，已使用代理模式</source>
+            <translation>System-wide mode needs network administration rights; using proxy mode.</translation>
+        </message>
+        <message>
+            <source>系统全局模式未能启动，已使用代理模式</source>
+            <translation>System-wide mode could not start; using proxy mode.</translation>
+        </message>
     </context>
     <context>
         <name>CopyButton</name>
@@ -499,6 +507,14 @@
         <message>
             <source>点击连接</source>
             <translation>Connect</translation>
+        </message>
+        <message>
+            <source>系统全局模式</source>
+            <translation>System-wide mode</translation>
+        </message>
+        <message>
+            <source>代理模式</source>
+            <translation>Proxy mode</translation>
         </message>
     </context>
     <context>
@@ -1264,6 +1280,14 @@
             <location filename="../qml/page/pc_modals/setting/SettingModal.qml" line="124" />
             <source>选择国家或地区</source>
             <translation>Country or Region</translation>
+        </message>
+        <message>
+            <source>系统全局模式</source>
+            <translation>System-wide mode</translation>
+        </message>
+        <message>
+            <source>让游戏、命令行工具等不走系统代理的程序也经过节点，下次连接时生效</source>
+            <translation>Also routes games and command-line tools that ignore the system proxy; applies from the next connection.</translation>
         </message>
     </context>
     <context>

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "sbox/sbox.h"
+#include "tunvex/system_wide_mode.h"
 
 // A scripted engine for the controller's own rules (time-outs, start errors, ordering). The real engine
 // is exercised by the end-to-end test.
@@ -23,6 +24,8 @@ struct FakeEngine {
   // Whether each coming traffic reading reaches the engine ('y') or finds none ('n'); readings past the
   // script reach it.
   static inline QString readings;
+  // What the engine says of the system-wide mode once started ("" when the run did not ask for it).
+  static inline QString capture;
 
   static void install() {
     starts = stops = startedQueries = 0;
@@ -32,6 +35,7 @@ struct FakeEngine {
     country.clear();
     prefix.clear();
     readings.clear();
+    capture.clear();
     Sbox::setBackend({&start, &stop, &started, &links});
   }
 
@@ -53,7 +57,9 @@ struct FakeEngine {
   }
   static QCoro::Task<bool> started() {
     ++startedQueries;
-    co_return startedAt != -1 && startedQueries >= startedAt;
+    const bool up = startedAt != -1 && startedQueries >= startedAt;
+    if (up) SystemWideMode::instance()->setEngineState(SystemWideMode::parseEngineState(capture));
+    co_return up;
   }
   static QCoro::Task<SboxLink> links() {
     const bool reached = readings.isEmpty() || readings.front() != QLatin1Char('n');

@@ -7,6 +7,7 @@
 
 #include "api/api_state.h"
 #include "fake_engine.h"
+#include "tunvex/system_wide_mode.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "stand_in_server.h"
@@ -262,6 +263,33 @@ class TstConnectionFlow : public QObject {
     QCOMPARE(np()->connectionState(), NodeProvider::Disconnected);
     QCOMPARE(m_service.count("/api/user/device/connect"), 0);
     QVERIFY(!PollEvent::isPolling());
+  }
+
+  // An engine that cannot carry the whole machine stays a proxy: the connection is up, the user learns why,
+  // and the home page shows the proxy mode until the engine is stopped.
+  void systemWideModeRefused_data() {
+    QTest::addColumn<QString>("capture");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("showsSystemWide");
+    QTest::newRow("on") << "on" << QString() << true;
+    QTest::newRow("no rights") << "denied" << QStringLiteral("系统全局模式需要网络管理权限，已使用代理模式") << false;
+    QTest::newRow("other failure") << "failed" << QStringLiteral("系统全局模式未能启动，已使用代理模式") << false;
+  }
+  void systemWideModeRefused() {
+    QFETCH(QString, capture);
+    QFETCH(QString, toast);
+    QFETCH(bool, showsSystemWide);
+    SystemWideMode::instance()->setRequested(true);
+    FakeEngine::capture = capture;
+    QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
+    connectOn();
+    QCOMPARE(toasts.size(), toast.isEmpty() ? 0 : 1);
+    if (!toast.isEmpty()) QCOMPARE(toasts.at(0).at(0).toString(), toast);
+    QCOMPARE(SystemWideMode::instance()->showsSystemWide(), showsSystemWide);
+    QCoro::waitFor(connectV(1, true));  // the press while connected disconnects
+    QVERIFY(!np()->isOn());
+    QVERIFY(SystemWideMode::instance()->showsSystemWide());  // the next connection asks again
+    SystemWideMode::instance()->setRequested(false);
   }
 
   void engineStartsAfterAFewChecks() {

@@ -353,6 +353,29 @@ Item {
             tryCompare(overlay, "frames", [])
         }
 
+        function test_systemWideSwitchIsStoredAndTranslated() {
+            TestSupport.removePref("systemWideMode")
+            const dialog = openSettings()
+            const toggle = findIn(dialog, "systemWideSwitch")
+            const title = findIn(dialog, "systemWideTitle")
+            const note = findIn(dialog, "systemWideNote")
+            verify(!toggle.checked)  // off unless the user turns it on
+            compare(title.text, "系统全局模式")
+            compare(note.text, "让游戏、命令行工具等不走系统代理的程序也经过节点，下次连接时生效")
+            mouseClick(toggle)
+            verify(toggle.checked)
+            compare(TestSupport.pref("systemWideMode"), "true")
+            LocaleProvider.setLocale("en-US")
+            compare(title.text, "System-wide mode")
+            compare(note.text, "Also routes games and command-line tools that ignore the system proxy; applies from the next connection.")
+            mouseClick(toggle)
+            verify(!toggle.checked)
+            compare(TestSupport.pref("systemWideMode"), "false")
+            LocaleProvider.setLocale("zh")
+            mouseClick(findIn(dialog, "modalClose"))
+            tryCompare(overlay, "frames", [])
+        }
+
         function openPicker(index) {
             const countries = []
             for (let i = 0; i < 40; ++i)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "tunvex/system_wide_mode.h"
 #include "ui/shell/shell_controller.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/shell_state.h"
@@ -81,6 +82,9 @@ void ShellFake::setState(const QVariantMap &m) {
   s.fastestCode = m.value("fastestCode").toString();
   s.fastestName = m.value("fastestName").toString();
   s.fastestSpeed = m.value("fastestSpeed", s.fastestSpeed).toInt();
+  // What the engine said of the system-wide mode ("on", "denied"; absent: no engine).
+  SystemWideMode::instance()->setEngineState(
+      SystemWideMode::parseEngineState(m.value("systemWide").toString()));
   ShellState::instance()->apply(s);
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include "engine_config.h"
 #include "tunvex/config.h"
 #include "tunvex/engine_error.h"
 
@@ -56,6 +57,47 @@ class TstConfig : public QObject {
     QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{30}$")).match(secret).hasMatch());
     QCOMPARE(Config::clashApiTrafficReqHeader().first, QByteArray("Authorization"));
     QCOMPARE(Config::clashApiTrafficReqHeader().second, "Bearer " + secret.toLatin1());
+  }
+
+  // The engine reads what the client writes: with the system-wide mode the capture inbound joins the proxy
+  // one, its DNS goes to a resolver the engine can reach through the node, and the local network stays local.
+  void systemWideConfigurationIsOneTheEngineAccepts_data() {
+    QTest::addColumn<bool>("systemWide");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("off, rule mode") << false << QStringLiteral("cn");
+    QTest::newRow("on, rule mode") << true << QStringLiteral("cn");
+    QTest::newRow("on, global mode") << true << QString();
+  }
+  void systemWideConfigurationIsOneTheEngineAccepts() {
+    QFETCH(bool, systemWide);
+    QFETCH(QString, country);
+    QList<QByteArray> texts;
+    for (const auto &file : Config::files(kLogPath, kOutbound, country, QStringLiteral("https://rules.example"),
+                                          {QStringLiteral("api.example.com")}, systemWide))
+      texts << file.second.toUtf8();
+    EngineConfig config;
+    try {
+      config = EngineConfig::parse(texts);
+    } catch (const ConfigError &e) {
+      QFAIL(e.what());
+    }
+    QCOMPARE(config.inbounds.size(), systemWide ? 2 : 1);
+    QCOMPARE(config.inbounds.first().type, QStringLiteral("mixed"));
+    QVERIFY(config.inbounds.first().setSystemProxy);  // programs that honour the proxy keep using it
+    if (!systemWide) return;
+    const InboundConfig &capture = config.inbounds.last();
+    QCOMPARE(capture.type, QStringLiteral("capture"));
+    const DnsServerConfig *dns = config.dnsServer(capture.dnsServer);
+    QVERIFY(dns);
+    QCOMPARE(dns->type, QStringLiteral("udp"));
+    QCOMPARE(dns->server, QString::fromLatin1(deployment::kDnsRemote));
+    QVERIFY(config.outbound(dns->detour) && config.outbound(dns->detour)->type != QLatin1String("direct"));
+    for (const char *lan : {"192.168.1.20", "10.1.2.3", "172.20.0.1", "169.254.3.4"}) {
+      bool excluded = false;
+      for (const Cidr &c : capture.exclude) excluded = excluded || c.contains(QHostAddress(QString::fromLatin1(lan)));
+      QVERIFY2(excluded, lan);
+    }
+    for (const Cidr &c : capture.exclude) QVERIFY(!c.contains(QHostAddress(QStringLiteral("8.8.8.8"))));
   }
 
   void goldenFiles_data() {

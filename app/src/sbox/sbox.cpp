@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "tunvex/engine_error.h"
 #include "tunvex/proc.h"
+#include "tunvex/system_wide_mode.h"
 #include "tunvex/tunvex.h"
 
 namespace {
@@ -59,7 +60,11 @@ QCoro::Task<void> Sbox::startService(QString outbound, bool globalAgent, QString
   co_await current().startService(outbound, globalAgent, countryCode, rulesetUrlPrefix);
 }
 
-QCoro::Task<void> Sbox::stopService() { co_await current().stopService(); }
+QCoro::Task<void> Sbox::stopService() {
+  // A stopped engine no longer speaks for the system-wide mode.
+  SystemWideMode::instance()->setEngineState(SystemWideMode::EngineState::None);
+  co_await current().stopService();
+}
 
 QCoro::Task<bool> Sbox::serviceStarted() { co_return co_await current().serviceStarted(); }
 

@@ -67,7 +67,7 @@ QList<ApiDesc> Config::parseApiDesc(const QStringList &endpoints) {
 
 QList<QPair<QString, QString>> Config::files(const QString &logPath, const QString &outbound,
                                              const QString &country, const QString &rulesetUrlPrefix,
-                                             const QStringList &endpoints) {
+                                             const QStringList &endpoints, bool systemWide) {
   const QString remote = QString::fromLatin1(deployment::kDnsRemote);
   const QString local = QString::fromLatin1(deployment::kDnsLocal);
   QList<QPair<QString, QString>> files;
@@ -82,7 +82,16 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
 )")
                                                      .arg(jsonString(logPath)));
 
-  // Loopback only: on every interface the inbound would be an open proxy for the whole local network.
+  // Loopback only: on every interface the inbound would be an open proxy for the whole local network. The
+  // system-wide mode adds the capture: the machine's TCP and DNS through the same rules; the local network
+  // stays local, and DNS goes to the remote resolver through the node.
+  const QString capture = QStringLiteral(R"(,
+    {
+      "type": "capture",
+      "tag": "in_capture",
+      "exclude": ["10.0.0.0/8", "172.16.0.0/12", "192.168.0.0/16", "169.254.0.0/16", "100.64.0.0/10"],
+      "dns_server": "dns_resovler_remote"
+    })");
   files << qMakePair(QStringLiteral("inbounds.json"), QStringLiteral(R"({
   "inbounds": [
     {
@@ -90,10 +99,11 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
       "tag": "in_mixed",
       "listen": "127.0.0.1",
       "set_system_proxy": true
-    }
+    }%1
   ]
 }
-)"));
+)")
+                                                          .arg(systemWide ? capture : QString()));
 
   files << qMakePair(QStringLiteral("dns.json"), QStringLiteral(R"({
   "dns": {
@@ -201,14 +211,14 @@ QList<QPair<QString, QString>> Config::files(const QString &logPath, const QStri
 }
 
 QString Config::createAndWrite(const QString &logPath, const QString &outbound, const QString &country,
-                               const QString &rulesetUrlPrefix, const QStringList &endpoints) {
+                               const QString &rulesetUrlPrefix, const QStringList &endpoints, bool systemWide) {
   // Private to the user (the control secret is inside); removed by the process control 10 s after launch.
   QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/XXXXXX"));
   if (!dir.isValid())
     throw EngineError(
         QCoreApplication::translate("Tunvex", "无法创建引擎配置目录：%1").arg(dir.errorString()));
   dir.setAutoRemove(false);
-  for (const auto &[name, text] : files(logPath, outbound, country, rulesetUrlPrefix, endpoints)) {
+  for (const auto &[name, text] : files(logPath, outbound, country, rulesetUrlPrefix, endpoints, systemWide)) {
     QFile file(dir.filePath(name));
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||

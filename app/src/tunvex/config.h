@@ -28,11 +28,13 @@ class Config {
   // Writes log, inbounds, dns, outbounds, experimental and route files, in that order, into a new uniquely
   // named directory under the system temporary directory and returns its path. country is "" in global mode,
   // else the lower-case code whose address set goes direct. Throws EngineError when a file cannot be written.
+  // systemWide adds the capture inbound (the system-wide mode) beside the proxy one.
   static QString createAndWrite(const QString &logPath, const QString &outbound, const QString &country,
-                                const QString &rulesetUrlPrefix, const QStringList &endpoints);
+                                const QString &rulesetUrlPrefix, const QStringList &endpoints,
+                                bool systemWide = false);
 
   // The texts of the six files, in writing order (file name, content).
   static QList<QPair<QString, QString>> files(const QString &logPath, const QString &outbound,
                                               const QString &country, const QString &rulesetUrlPrefix,
-                                              const QStringList &endpoints);
+                                              const QStringList &endpoints, bool systemWide = false);
 };

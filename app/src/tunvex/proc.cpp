@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/method_channel.h"
 #include "tunvex/config.h"
+#include "tunvex/system_wide_mode.h"
 
 namespace {
 constexpr int kDirectoryLifetimeMs = 10000;
@@ -105,7 +106,8 @@ QCoro::Task<QString> Proc::start(QString logPath, QString outbound, QString coun
   co_await resolve();
   co_await kill();
   co_await clear();
-  const QString directory = Config::createAndWrite(logPath, outbound, country, rulesetUrlPrefix, endpoints);
+  const QString directory = Config::createAndWrite(logPath, outbound, country, rulesetUrlPrefix, endpoints,
+                                                     SystemWideMode::instance()->requested());
   rememberConfigDirectory(directory);
 
   // Detached: the engine outlives a client that ends without its clean-up (the next start stops it), and it

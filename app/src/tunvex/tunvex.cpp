@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "tunvex/config.h"
+#include "tunvex/system_wide_mode.h"
 #include "tunvex/engine_error.h"
 #include "tunvex/proc.h"
 
@@ -76,5 +77,8 @@ QCoro::Task<bool> Tunvex::serviceStarted() {
   const QJsonObject o = co_await _req(Config::clashApiStartedUrl(), fallback);
   const QJsonValue started = o.value(QString::fromUtf8("started"));
   if (!started.isBool()) throw EngineError(QCoreApplication::translate("Tunvex", "引擎的启动状态不是布尔值"));
+  if (started.toBool())
+    SystemWideMode::instance()->setEngineState(
+        SystemWideMode::parseEngineState(o.value(QString::fromUtf8("capture")).toString()));
   co_return started.toBool();
 }

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
+#include "tunvex/system_wide_mode.h"
 #include "utils/check_token.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
@@ -79,6 +80,14 @@ QCoro::Task<void> _start(int nodeId) {
       np->setConnectionState(NodeProvider::Disconnected);
       co_return;
     }
+    // The engine stays a proxy when it cannot carry the whole machine; the user learns why.
+    const SystemWideMode::EngineState mode = SystemWideMode::instance()->engineState();
+    if (mode == SystemWideMode::EngineState::Denied)
+      UiPort::instance()->toast(
+          QCoreApplication::translate("ConnectV", "系统全局模式需要网络管理权限，已使用代理模式"));
+    else if (mode == SystemWideMode::EngineState::Failed)
+      UiPort::instance()->toast(
+          QCoreApplication::translate("ConnectV", "系统全局模式未能启动，已使用代理模式"));
     np->startTimer(nodeId);
     createPollEvent();
     UiPort::instance()->setTrayConnected(true);

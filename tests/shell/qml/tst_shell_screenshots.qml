@@ -53,7 +53,9 @@ Item {
                 autoSelected: true,
                 fastestCode: "JP",
                 fastestName: data.lang === "zh" ? "日本" : "Japan",
-                fastestSpeed: 86
+                fastestSpeed: 86,
+                // Signed in and connected: the engine carries the whole machine.
+                systemWide: data.signedIn && data.connected ? "on" : ""
             })
             Router.go("/home")
             const shell = createTemporaryObject(shellComponent, root)
@@ -67,6 +69,11 @@ Item {
             compare(findChild(shell, "connectionTime").text, data.connected ? "01:02:05" : "00:00:00")
             compare(findChild(shell, "uploadRate").text, data.connected ? "180.0 KB/s" : "0.0 KB/s")
             compare(findChild(shell, "downloadRate").text, data.connected ? "2.8 MB/s" : "0.0 KB/s")
+            // The mode badge: the engine's word while it runs, else the proxy mode (the switch is off).
+            const systemWide = data.signedIn && data.connected
+            compare(findChild(shell, "modeLabel").text,
+                    systemWide ? (data.lang === "zh" ? "系统全局模式" : "System-wide mode")
+                               : (data.lang === "zh" ? "代理模式" : "Proxy mode"))
         }
     }
 }

@@ -69,6 +69,31 @@ Rectangle {
                     }
                 }
 
+                // Which mode carries the traffic: the proxy (programs that honour the system proxy) or
+                // the whole machine.
+                Rectangle {
+                    id: modeBadge
+                    objectName: "modeBadge"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    y: 16
+                    width: modeLabel.implicitWidth + 24
+                    height: 26
+                    radius: 13
+                    color: home.systemWide ? Theme.color("primarySoft") : Theme.color("segmentTrack")
+                    border.color: home.systemWide ? Theme.color("selectedBorder") : Theme.color("border")
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: modeLabel.text
+                    Label {
+                        id: modeLabel
+                        objectName: "modeLabel"
+                        anchors.centerIn: parent
+                        text: home.modeText
+                        font.pixelSize: 12
+                        color: home.systemWide ? Theme.color("primary") : Theme.color("textSecondary")
+                    }
+                }
+
                 AbstractButton {
                     id: trigger
                     objectName: "connectControl"

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Brevane
 
-// "设置" / "Setting": the two language cards and the region row. Opened by PcModals.settingModal (542 wide).
+// "设置" / "Setting": the two language cards, the region row and the system-wide mode switch. Opened by PcModals.settingModal (542 wide).
 Item {
     id: dialog
     objectName: "settingModal"
@@ -104,7 +104,6 @@ Item {
             Layout.leftMargin: 40
             Layout.rightMargin: 40
             Layout.topMargin: 24
-            Layout.bottomMargin: 40
             implicitHeight: 56
             hoverEnabled: true
             Accessible.role: Accessible.Button
@@ -143,6 +142,71 @@ Item {
                     sourceSize: Qt.size(36, 36)
                     source: "qrc:/assets/svg_phone/setting_arrow_right.svg"
                 }
+            }
+        }
+
+        // The system-wide mode: off by default; the next connection carries programs that ignore the
+        // system proxy as well.
+        Switch {
+            id: systemWideSwitch
+            objectName: "systemWideSwitch"
+            Layout.fillWidth: true
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.topMargin: 16
+            Layout.bottomMargin: 40
+            checked: controller.systemWide
+            onToggled: controller.systemWide = checked
+            hoverEnabled: true
+            Accessible.name: systemWideTitle.text
+            Accessible.description: systemWideNote.text
+            padding: 0
+
+            background: Rectangle {
+                radius: 12
+                color: systemWideSwitch.hovered ? Theme.color("selectorHover") : Theme.color("selectorBackground")
+            }
+            indicator: Rectangle {
+                x: systemWideSwitch.width - width - 18
+                anchors.verticalCenter: parent.verticalCenter
+                width: 44
+                height: 24
+                radius: 12
+                color: systemWideSwitch.checked ? Theme.color("primary") : Theme.color("disabledFill")
+                Behavior on color { ColorAnimation { duration: 120 } }
+                Rectangle {
+                    x: systemWideSwitch.checked ? parent.width - width - 3 : 3
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: Theme.color("onColor")
+                    Behavior on x { NumberAnimation { duration: 120 } }
+                }
+            }
+            contentItem: ColumnLayout {
+                spacing: 4
+                Item { Layout.preferredHeight: 10 }
+                Label {
+                    id: systemWideTitle
+                    objectName: "systemWideTitle"
+                    Layout.leftMargin: 18
+                    text: qsTr("系统全局模式")
+                    color: Theme.color("text")
+                    font.pixelSize: 16
+                }
+                Label {
+                    id: systemWideNote
+                    objectName: "systemWideNote"
+                    Layout.leftMargin: 18
+                    Layout.rightMargin: 80
+                    Layout.fillWidth: true
+                    text: qsTr("让游戏、命令行工具等不走系统代理的程序也经过节点，下次连接时生效")
+                    color: Theme.color("textSecondary")
+                    font.pixelSize: 13
+                    wrapMode: Text.WordWrap
+                }
+                Item { Layout.preferredHeight: 10 }
             }
         }
     }

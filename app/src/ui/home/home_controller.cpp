@@ -6,6 +6,7 @@
 
 #include "envs/envs.h"
 #include "store/locale_provider.h"
+#include "tunvex/system_wide_mode.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/shell_state.h"
 #include "utils/formatters.h"
@@ -19,7 +20,12 @@ void HomeController::resetFirstDisplay() { g_firstDisplay = true; }
 HomeController::HomeController(QObject *parent) : QObject(parent) {
   connect(ShellState::instance(), &ShellState::changed, this, &HomeController::textsChanged);
   connect(LocaleProvider::instance(), &LocaleProvider::changed, this, &HomeController::textsChanged);
+  connect(SystemWideMode::instance(), &SystemWideMode::changed, this, &HomeController::textsChanged);
 }
+
+bool HomeController::systemWide() const { return SystemWideMode::instance()->showsSystemWide(); }
+
+QString HomeController::modeText() const { return systemWide() ? tr("系统全局模式") : tr("代理模式"); }
 
 void HomeController::setBusy(bool busy) {
   if (m_busy == busy) return;

@@ -16,6 +16,9 @@ class HomeController : public QObject {
   Q_PROPERTY(QString elapsed READ elapsed NOTIFY textsChanged)
   Q_PROPERTY(QString upRate READ upRate NOTIFY textsChanged)
   Q_PROPERTY(QString downRate READ downRate NOTIFY textsChanged)
+  // Which mode carries the traffic: the running engine's word, else what the next connection will ask.
+  Q_PROPERTY(QString modeText READ modeText NOTIFY textsChanged)
+  Q_PROPERTY(bool systemWide READ systemWide NOTIFY textsChanged)
 
  public:
   static constexpr int kReleaseMs = 300;
@@ -30,6 +33,8 @@ class HomeController : public QObject {
   QString elapsed() const;
   QString upRate() const;
   QString downRate() const;
+  QString modeText() const;
+  bool systemWide() const;
   static QString formatElapsed(int seconds);
   static QString formatRate(qint64 bytesPerSecond);
 

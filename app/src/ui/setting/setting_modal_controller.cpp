@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "store/locale_provider.h"
+#include "tunvex/system_wide_mode.h"
 #include "ui/pc_modals.h"
 #include "utils/ui_port.h"
 
@@ -97,4 +98,12 @@ void SettingModalController::chooseCountry(const QVariantMap &country) {
 void SettingModalController::refreshRegion() {
   m_region = storedHooks().currentRegion ? storedHooks().currentRegion() : QVariantMap();
   emit regionChanged();
+}
+
+bool SettingModalController::systemWide() const { return SystemWideMode::instance()->requested(); }
+
+void SettingModalController::setSystemWide(bool on) {
+  if (on == systemWide()) return;
+  SystemWideMode::instance()->setRequested(on);
+  emit systemWideChanged();
 }

@@ -6,7 +6,8 @@
 #include <QVariantMap>
 #include <functional>
 
-// The settings dialog's rules: the two language cards, the region row and what pressing them does.
+// The settings dialog's rules: the two language cards, the region row, the system-wide mode switch and what
+// pressing them does.
 // The node and session stores plug in through hooks (countries and regions in their toMap form:
 // {"isoA2", "nameCn", "nameEn"}); without them the dialog reads the bundled country list and offers no
 // region change.
@@ -18,6 +19,8 @@ class SettingModalController : public QObject {
   Q_PROPERTY(QVariantList countries READ countries NOTIFY countriesChanged)
   Q_PROPERTY(QVariantMap region READ region NOTIFY regionChanged)
   Q_PROPERTY(QString regionName READ regionName NOTIFY regionChanged)
+  // The system-wide mode switch (preferences); applies from the next connection.
+  Q_PROPERTY(bool systemWide READ systemWide WRITE setSystemWide NOTIFY systemWideChanged)
 
  public:
   struct Hooks {
@@ -39,6 +42,8 @@ class SettingModalController : public QObject {
   QVariantList countries() const { return m_countries; }
   QVariantMap region() const { return m_region; }
   QString regionName() const;
+  bool systemWide() const;
+  void setSystemWide(bool on);
 
   // Loads the region list (after the dialog's first frame).
   Q_INVOKABLE void loadCountries();
@@ -53,6 +58,7 @@ class SettingModalController : public QObject {
   void languageChanged();
   void countriesChanged();
   void regionChanged();
+  void systemWideChanged();
 
  private:
   QVariantList m_countries;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "engine_config.h"
+
+// The packet rules of the system-wide mode, all in one nftables table ("inet brevane"), so that removing them
+// is one atomic "delete table". Before the rules go in, a marker file records what is installed; a stop
+// removes both, and a start after a crash (or "embedded_service clear") removes what a stale marker names.
+class NftRules {
+ public:
+  static constexpr const char *kTable = "brevane";
+
+  struct Plan {
+    quint16 tcpPort = 0;  // the capture listener on 127.0.0.1
+    quint16 dnsPort = 0;  // the DNS listener on 127.0.0.1; 0: port-53 traffic is captured like any other
+    quint32 mark = 0;     // packets of the engine's own sockets, never captured
+    QList<Cidr> exclude;  // IPv4 networks left alone besides loopback and the machine's own addresses
+  };
+
+  // The ruleset text for a plan (one table, replaced atomically if it exists).
+  static QString rulesetText(const Plan &plan);
+
+  // Writes the marker, then installs the rules. False with a reason; *denied is set when the reason is
+  // missing network administration rights.
+  static bool install(const Plan &plan, QString *error, bool *denied);
+  // Removes the table and the marker. Quiet when there is nothing to remove.
+  static bool remove(QString *error);
+  // At start: removes what a run that did not stop cleanly left behind (a marker whose engine is gone).
+  static void removeStale();
+
+  // True when this process holds CAP_NET_ADMIN in its effective set.
+  static bool haveNetAdmin();
+
+  static QString markerPath();
+};

@@ -1,0 +1,501 @@
+// The system-wide mode end to end: programs in the client namespace that know nothing of proxies, an engine
+// capturing their traffic, a SOCKS5 node, and a test host that sees from which side each connection came.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include "netns_lab.h"
+
+namespace {
+
+const char kPassphrase[] = "BrevaneDemoEnginePassPhrase0123456789ab";
+constexpr quint16 kHttpPort = 8080;
+constexpr quint16 kMixedPort = 17890;
+constexpr quint16 kControlPort = 17891;
+const QByteArray kSecret = "sysmode-test-secret";
+
+QString builtEngine() {
+  return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("embedded_service"));
+}
+
+// The engine runs under a name of its own: other suites on the machine stop every "embedded_service" by name,
+// and must not stop this test's engines half-way through.
+QString g_engine;
+QString engineProgram() { return g_engine; }
+
+// ---- what a program that knows nothing of proxies does (plain sockets, in the client namespace) ----
+
+void setTimeouts(int fd, int seconds) {
+  timeval tv{seconds, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+sockaddr_in socketAddress(const QString &address, quint16 port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  ::inet_pton(AF_INET, address.toLatin1().constData(), &a.sin_addr);
+  return a;
+}
+
+// Connects, sends the request, reads until the peer closes.
+QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  setTimeouts(fd, 5);
+  const sockaddr_in a = socketAddress(address, port);
+  QByteArray out;
+  if (::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0 &&
+      ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      out.append(buffer, n);
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+QByteArray udpExchange(const QString &address, quint16 port, const QByteArray &payload) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  setTimeouts(fd, 4);
+  const sockaddr_in a = socketAddress(address, port);
+  QByteArray out;
+  if (::sendto(fd, payload.constData(), static_cast<size_t>(payload.size()), 0, reinterpret_cast<const sockaddr *>(&a),
+               sizeof a) == payload.size()) {
+    char buffer[2048];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n > 0) out = QByteArray(buffer, n);
+  }
+  ::close(fd);
+  return out;
+}
+
+// A SOCKS5 CONNECT through the engine's proxy inbound, then the request; what a proxy-aware program does.
+QByteArray socksExchange(quint16 proxyPort, const QString &address, quint16 port, const QByteArray &request) {
+  QByteArray hello("\x05\x01\x00", 3);
+  QByteArray connect("\x05\x01\x00\x01", 4);
+  const sockaddr_in target = socketAddress(address, port);
+  connect.append(reinterpret_cast<const char *>(&target.sin_addr), 4);
+  connect.append(reinterpret_cast<const char *>(&target.sin_port), 2);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  setTimeouts(fd, 5);
+  const sockaddr_in a = socketAddress(QStringLiteral("127.0.0.1"), proxyPort);
+  QByteArray out;
+  char buffer[65536];
+  if (::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0 &&
+      ::send(fd, hello.constData(), 3, MSG_NOSIGNAL) == 3 && ::recv(fd, buffer, 2, MSG_WAITALL) == 2 &&
+      ::send(fd, connect.constData(), 10, MSG_NOSIGNAL) == 10 && ::recv(fd, buffer, 10, MSG_WAITALL) == 10 &&
+      buffer[1] == 0 && ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
+    for (;;) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      out.append(buffer, n);
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+QByteArray dnsQuery(const QByteArray &name) {
+  QByteArray q("\x12\x34\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00", 12);
+  for (const QByteArray &label : name.split('.')) q.append(char(label.size())).append(label);
+  q.append("\x00\x00\x01\x00\x01", 5);
+  return q;
+}
+
+// ---- the test host (in-process servers made inside the host namespace) ----
+
+// GET /bytes/N answers N bytes and closes; records the address each connection came from.
+class HttpHost : public QObject {
+ public:
+  bool listen() {
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        peers << s->peerAddress().toString();
+        s->setParent(this);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, s, [s] {
+          const QByteArray head = s->property("head").toByteArray() + s->readAll();
+          s->setProperty("head", head);
+          if (!head.contains("\r\n\r\n")) return;
+          const QByteArray path = head.left(head.indexOf("\r\n")).split(' ').value(1);
+          const QByteArray body(path.mid(7).toInt(), 'x');
+          s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+          s->disconnectFromHost();
+        });
+      }
+    });
+    return m_server.listen(QHostAddress::AnyIPv4, kHttpPort);
+  }
+  QStringList peers;
+
+ private:
+  QTcpServer m_server;
+};
+
+// The configured resolver: DNS over TCP on port 53, answers every A query with kAnswer.
+class DnsHost : public QObject {
+ public:
+  static constexpr quint32 kAnswer = 0x0A4D0909;  // 10.77.9.9
+  bool listen() {
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        peers << s->peerAddress().toString();
+        s->setParent(this);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, s, [s] {
+          const QByteArray in = s->property("in").toByteArray() + s->readAll();
+          s->setProperty("in", in);
+          if (in.size() < 2) return;
+          const int length = (quint8(in[0]) << 8) | quint8(in[1]);
+          if (in.size() < 2 + length) return;
+          QByteArray answer = in.mid(2, length);
+          answer[2] = char(0x81);
+          answer[3] = char(0x80);
+          answer[7] = 1;  // one answer
+          answer.append("\xc0\x0c\x00\x01\x00\x01\x00\x00\x00\x3c\x00\x04", 12);
+          const quint32 a = qToBigEndian(kAnswer);
+          answer.append(reinterpret_cast<const char *>(&a), 4);
+          s->write(QByteArray(1, char(answer.size() >> 8)) + char(answer.size() & 0xff) + answer);
+        });
+      }
+    });
+    return m_server.listen(QHostAddress::AnyIPv4, 53);
+  }
+  QStringList peers;
+
+ private:
+  QTcpServer m_server;
+};
+
+// The local network's own resolver: it must never hear from the client while the mode is on.
+class LocalResolver : public QObject {
+ public:
+  bool listen() {
+    connect(&m_socket, &QUdpSocket::readyRead, this, [this] {
+      while (m_socket.hasPendingDatagrams()) {
+        const QNetworkDatagram d = m_socket.receiveDatagram();
+        ++queries;
+      }
+    });
+    return m_socket.bind(QHostAddress(lab::kLocalResolver), 53);
+  }
+  int queries = 0;
+
+ private:
+  QUdpSocket m_socket;
+};
+
+}  // namespace
+
+class TestSysmode : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void cleanup();
+
+  void capturedTcpTakesTheRoutedWay_data();
+  void capturedTcpTakesTheRoutedWay();
+  void dnsGoesToTheConfiguredResolverThroughTheNode();
+  void rulesAreRemoved_data();
+  void rulesAreRemoved();
+  void withoutRightsTheProxyModeStillWorks();
+
+ private:
+  enum class Mode { Global, Rule };
+  void writeConfig(Mode mode, bool capture);
+  // Starts the engine in the client namespace; wrapper goes before it (e.g. a privilege drop).
+  bool startEngine(const QStringList &wrapper = {});
+  void stopEngine();
+  QByteArray engineLog() const;
+  QByteArray fetch(const QString &address, int bytes);
+  // The client namespace's network state equals m_before; else m_stateDiff says which lines differ.
+  bool sameState();
+  QString m_stateDiff;
+
+  lab::Namespaces m_ns;
+  bool m_ready = false;
+  std::unique_ptr<QTemporaryDir> m_dir;
+  std::unique_ptr<QProcess> m_node;
+  std::unique_ptr<QProcess> m_engine;
+  std::unique_ptr<HttpHost> m_http;
+  std::unique_ptr<DnsHost> m_dns;
+  std::unique_ptr<LocalResolver> m_localResolver;
+  QString m_before;  // the client namespace's network state before any engine ran
+};
+
+void TestSysmode::initTestCase() {
+  QString why;
+  if (!m_ns.build(&why)) QSKIP(qPrintable(why));
+  if (QStandardPaths::findExecutable(QStringLiteral("nft"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+          .isEmpty())
+    QSKIP("nft is not installed");
+  m_dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(m_dir->isValid());
+  g_engine = m_dir->filePath(QStringLiteral("sysmode-engine"));
+  QVERIFY(QFile::copy(builtEngine(), g_engine));
+  QVERIFY(QFile::setPermissions(g_engine, QFile::ReadOwner | QFile::ExeOwner));
+  m_http = std::make_unique<HttpHost>();
+  m_dns = std::make_unique<DnsHost>();
+  m_localResolver = std::make_unique<LocalResolver>();
+  bool listening = false;
+  QVERIFY(lab::onThisThreadIn(m_ns.host(), [&] {
+    listening = m_http->listen() && m_dns->listen() && m_localResolver->listen();
+  }));
+  QVERIFY(listening);
+  m_node = std::make_unique<QProcess>();
+  m_node->start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), m_ns.node(),
+                                       QStringLiteral("microsocks"), QStringLiteral("-i"), lab::kNode,
+                                       QStringLiteral("-p"), QStringLiteral("1080")});
+  QVERIFY(m_node->waitForStarted());
+  m_before = m_ns.networkState(m_ns.client());
+  m_ready = true;
+}
+
+void TestSysmode::cleanupTestCase() {
+  stopEngine();
+  if (m_node) {
+    m_node->kill();
+    m_node->waitForFinished();
+  }
+}
+
+void TestSysmode::cleanup() {
+  stopEngine();
+  if (m_http) m_http->peers.clear();
+  if (m_dns) m_dns->peers.clear();
+}
+
+void TestSysmode::writeConfig(Mode mode, bool capture) {
+  const QString dir = m_dir->path();
+  QJsonArray inbounds{QJsonObject{{"type", "mixed"}, {"tag", "in_mixed"}, {"listen_port", kMixedPort}}};
+  // The client's link is "the local network": left alone, except for DNS.
+  if (capture)
+    inbounds << QJsonObject{{"type", "capture"},
+                            {"tag", "in_capture"},
+                            {"dns_server", "dns_remote"},
+                            {"exclude", QJsonArray{"10.77.2.0/24"}}};
+  QFile homeSet(dir + QStringLiteral("/home.txt"));
+  QVERIFY(homeSet.open(QIODevice::WriteOnly));
+  homeSet.write(lab::kHostHome.toLatin1() + "/32\n");
+  homeSet.close();
+  QJsonObject route{{"rules", QJsonArray{}}};
+  if (mode == Mode::Rule) {
+    route = QJsonObject{
+        {"rule_set", QJsonArray{QJsonObject{{"type", "local"}, {"tag", "geoip-ruleset"}, {"path", homeSet.fileName()}}}},
+        {"rules", QJsonArray{QJsonObject{{"action", "resolve"}, {"strategy", "prefer_ipv4"}},
+                             QJsonObject{{"rule_set", QJsonArray{"geoip-ruleset"}}, {"outbound", "out_direct"}}}}};
+  }
+  const QList<QPair<QString, QJsonObject>> files{
+      {"log.json", QJsonObject{{"log", QJsonObject{{"level", "debug"}, {"output", dir + "/engine.log"}}}}},
+      {"inbounds.json", QJsonObject{{"inbounds", inbounds}}},
+      {"dns.json",
+       QJsonObject{{"dns", QJsonObject{{"servers", QJsonArray{QJsonObject{{"tag", "dns_remote"},
+                                                                          {"type", "udp"},
+                                                                          {"server", lab::kHost},
+                                                                          {"server_port", 53},
+                                                                          {"detour", "out_proxy"}}}}}}}},
+      {"outbounds.json",
+       QJsonObject{{"outbounds", QJsonArray{QJsonObject{{"type", "socks"},
+                                                        {"tag", "out_proxy"},
+                                                        {"server", lab::kNode},
+                                                        {"server_port", 1080},
+                                                        {"version", "5"}},
+                                            QJsonObject{{"type", "direct"}, {"tag", "out_direct"}}}}}},
+      {"experimental.json",
+       QJsonObject{{"experimental",
+                    QJsonObject{{"clash_api", QJsonObject{{"external_controller", QStringLiteral("127.0.0.1:%1").arg(kControlPort)},
+                                                          {"secret", QString::fromLatin1(kSecret)}}}}}}},
+      {"route.json", QJsonObject{{"route", route}}},
+  };
+  for (const auto &[name, body] : files) {
+    QFile f(dir + QLatin1Char('/') + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(body).toJson());
+  }
+}
+
+bool TestSysmode::startEngine(const QStringList &wrapper) {
+  stopEngine();
+  QFile::remove(m_dir->path() + QStringLiteral("/engine.log"));
+  m_engine = std::make_unique<QProcess>();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir->path() + QStringLiteral("/cache"));
+  m_engine->setProcessEnvironment(env);
+  m_engine->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  m_engine->start(QStringLiteral("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client()} +
+                                            wrapper +
+                                            QStringList{engineProgram(), QStringLiteral("-S"), QString::fromLatin1(kPassphrase),
+                                                        QStringLiteral("run"), QStringLiteral("-C"), m_dir->path()});
+  if (!m_engine->waitForStarted()) return false;
+  if (QTest::qWaitFor([this] { return engineLog().contains("engine started"); }, 10000)) return true;
+  qWarning("engine did not start; its log:\n%s", engineLog().constData());
+  return false;
+}
+
+void TestSysmode::stopEngine() {
+  if (!m_engine) return;
+  if (m_engine->state() != QProcess::NotRunning) {
+    m_engine->terminate();
+    if (!m_engine->waitForFinished(5000)) m_engine->kill();
+    m_engine->waitForFinished();
+  }
+  m_engine.reset();
+}
+
+bool TestSysmode::sameState() {
+  const QStringList now = m_ns.networkState(m_ns.client()).split(QLatin1Char('\n'));
+  const QStringList before = m_before.split(QLatin1Char('\n'));
+  m_stateDiff.clear();
+  for (const QString &line : now)
+    if (!before.contains(line)) m_stateDiff += QStringLiteral("\n+ ") + line;
+  for (const QString &line : before)
+    if (!now.contains(line)) m_stateDiff += QStringLiteral("\n- ") + line;
+  return now == before;
+}
+
+QByteArray TestSysmode::engineLog() const {
+  QFile f(m_dir->path() + QStringLiteral("/engine.log"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray TestSysmode::fetch(const QString &address, int bytes) {
+  const QByteArray request = "GET /bytes/" + QByteArray::number(bytes) + " HTTP/1.1\r\nHost: t\r\n\r\n";
+  return lab::inNamespace<QByteArray>(m_ns.client(), [address, request] {
+    return tcpExchange(address, kHttpPort, request);
+  });
+}
+
+void TestSysmode::capturedTcpTakesTheRoutedWay_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QString>("arrivesFrom");
+  QTest::newRow("global mode: all through the node") << int(Mode::Global) << lab::kHostHome << lab::kNodeSide;
+  QTest::newRow("rule mode: abroad through the node") << int(Mode::Rule) << lab::kHost << lab::kNodeSide;
+  QTest::newRow("rule mode: the chosen country direct") << int(Mode::Rule) << lab::kHostHome << lab::kClientLink;
+  QTest::newRow("global mode: the local network stays local") << int(Mode::Global) << lab::kLocalResolver
+                                                              << lab::kClientLink;
+}
+
+void TestSysmode::capturedTcpTakesTheRoutedWay() {
+  QFETCH(int, mode);
+  QFETCH(QString, address);
+  QFETCH(QString, arrivesFrom);
+  // Without the mode the program goes straight to the host: the baseline the capture must change.
+  writeConfig(Mode(mode), false);
+  QVERIFY(startEngine());
+  QCOMPARE(fetch(lab::kHost, 10).right(10), QByteArray(10, 'x'));
+  QCOMPARE(m_http->peers, QStringList{lab::kClientLink});
+  m_http->peers.clear();
+
+  writeConfig(Mode(mode), true);
+  QVERIFY(startEngine());
+  QVERIFY2(engineLog().contains("capturing this machine's TCP"), engineLog().constData());
+  const int size = 4 * 1024 * 1024;
+  const QByteArray answer = fetch(address, size);
+  QVERIFY2(answer.endsWith(QByteArray(1024, 'x')) && answer.count('x') == size,
+           qPrintable(QStringLiteral("got %1 bytes; engine log:\n%2").arg(answer.size()).arg(QString::fromUtf8(engineLog()))));
+  QCOMPARE(m_http->peers, QStringList{arrivesFrom});
+  stopEngine();
+  QVERIFY2(sameState(), qPrintable(m_stateDiff));
+}
+
+void TestSysmode::dnsGoesToTheConfiguredResolverThroughTheNode() {
+  writeConfig(Mode::Rule, true);
+  QVERIFY(startEngine());
+  const QByteArray query = dnsQuery("game.example");
+  const QByteArray answer = lab::inNamespace<QByteArray>(m_ns.client(), [query] {
+    return udpExchange(lab::kLocalResolver, 53, query);
+  });
+  QVERIFY2(answer.size() == query.size() + 16, qPrintable(QStringLiteral("answer of %1 bytes").arg(answer.size())));
+  QCOMPARE(answer.left(2), query.left(2));                          // the program's own query id
+  QCOMPARE(answer.right(4), QByteArray("\x0a\x4d\x09\x09", 4));    // the configured resolver's answer
+  QCOMPARE(m_dns->peers, QStringList{lab::kNodeSide});             // asked through the node
+  QCOMPARE(m_localResolver->queries, 0);                           // the network's resolver heard nothing
+}
+
+void TestSysmode::rulesAreRemoved_data() {
+  QTest::addColumn<QString>("after");
+  QTest::newRow("next start without the mode") << "start";
+  QTest::newRow("next start with the mode, then stop") << "start-capture";
+  QTest::newRow("clear") << "clear";
+}
+
+void TestSysmode::rulesAreRemoved() {
+  QFETCH(QString, after);
+  writeConfig(Mode::Global, true);
+  QVERIFY(startEngine());
+  QVERIFY2(m_ns.networkState(m_ns.client()) != m_before, engineLog().constData());
+  m_engine->kill();  // SIGKILL: nothing of the engine's own clean-up runs
+  m_engine->waitForFinished();
+  m_engine.reset();
+  QVERIFY(m_ns.networkState(m_ns.client()) != m_before);
+
+  if (after == QLatin1String("clear")) {
+    QProcess clear;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir->path() + QStringLiteral("/cache"));
+    clear.setProcessEnvironment(env);
+    clear.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client(), engineProgram(),
+                                       QStringLiteral("-S"), QString::fromLatin1(kPassphrase), QStringLiteral("clear")});
+    QVERIFY(clear.waitForFinished());
+    QCOMPARE(clear.exitCode(), 0);
+  } else {
+    writeConfig(Mode::Global, after == QLatin1String("start-capture"));
+    QVERIFY(startEngine());
+    // The capture works again after a crash (the old rules were not in its way).
+    if (after == QLatin1String("start-capture")) {
+      QCOMPARE(fetch(lab::kHost, 100).count('x'), 100);
+      QCOMPARE(m_http->peers, QStringList{lab::kNodeSide});
+    } else {
+      QVERIFY2(sameState(), qPrintable(m_stateDiff));
+    }
+    stopEngine();
+  }
+  QVERIFY2(sameState(), qPrintable(m_stateDiff));
+}
+
+void TestSysmode::withoutRightsTheProxyModeStillWorks() {
+  writeConfig(Mode::Global, true);
+  // Root without CAP_NET_ADMIN and CAP_NET_RAW: what a user's engine without the package's grant holds.
+  QVERIFY(startEngine({QStringLiteral("setpriv"), QStringLiteral("--inh-caps=-all"),
+                       QStringLiteral("--bounding-set=-net_admin,-net_raw"), QStringLiteral("--")}));
+  QVERIFY2(engineLog().contains("needs network administration rights"), engineLog().constData());
+  QVERIFY2(sameState(), qPrintable(m_stateDiff));
+  // The control API tells the client why, so that it can say so.
+  const QByteArray started = lab::inNamespace<QByteArray>(m_ns.client(), [] {
+    return tcpExchange(QStringLiteral("127.0.0.1"), kControlPort,
+                       "GET /started HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + kSecret + "\r\nConnection: close\r\n\r\n");
+  });
+  const QJsonObject body = QJsonDocument::fromJson(started.mid(started.indexOf("\r\n\r\n") + 4)).object();
+  QCOMPARE(body.value(QStringLiteral("capture")).toString(), QStringLiteral("denied"));
+  // The proxy inbound carries a proxy-aware program through the node as before.
+  const QByteArray answer = lab::inNamespace<QByteArray>(m_ns.client(), [] {
+    return socksExchange(kMixedPort, lab::kHost, kHttpPort, "GET /bytes/1000 HTTP/1.1\r\nHost: t\r\n\r\n");
+  });
+  QCOMPARE(answer.count('x'), 1000);
+  QCOMPARE(m_http->peers, QStringList{lab::kNodeSide});
+}
+
+QTEST_GUILESS_MAIN(TestSysmode)
+#include "tst_sysmode.moc"
