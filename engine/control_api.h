@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QTcpServer>
 #include <functional>
 
@@ -18,15 +19,20 @@ class ControlApi : public QObject {
   bool listen(QString *error);
   void close() { m_server.close(); }
   void setStarted(bool started) { m_started = started; }
+  // The node "/probe" looks at (none: the engine has no node and "/probe" answers unreachable).
+  void setProbeTarget(const OutboundConfig *outbound);
 
   static bool sameSecret(const QByteArray &given, const QByteArray &expected);
 
  private:
   void onNewConnection();
   void answer(QTcpSocket *socket, const QByteArray &head);
+  void reply(QTcpSocket *socket, int status, const QJsonObject &body);
 
   ControlConfig m_config;
   const TrafficMeter *m_meter;
   QTcpServer m_server;
   bool m_started = false;
+  bool m_hasProbeTarget = false;
+  OutboundConfig m_probeTarget;
 };

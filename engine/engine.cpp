@@ -3,6 +3,7 @@
 #include "control_api.h"
 #include "engine_log.h"
 #include "mixed_inbound.h"
+#include "node_probe.h"
 #include "rule_set_loader.h"
 #include "system_proxy.h"
 
@@ -15,6 +16,7 @@ bool Engine::start(QString *error) {
   for (const QString &w : m_config.warnings) EngineLog::warn(w);
   if (m_config.control.enabled) {
     m_control = new ControlApi(m_config.control, &m_meter, this);
+    m_control->setProbeTarget(NodeProbe::nodeOutbound(m_config));
     if (!m_control->listen(error)) return false;
   } else {
     EngineLog::warn(QStringLiteral("control API: not configured"));
