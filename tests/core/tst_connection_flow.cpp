@@ -164,8 +164,10 @@ class TstConnectionFlow : public QObject {
     QCOMPARE(FakeEngine::starts, 1);
   }
 
-  // The one-second readings tell a dead engine: two in a row that find none end the connection through the
-  // ordinary disconnect path and say so; a single miss (a slow answer) changes nothing.
+  // The one-second readings tell a dead engine: two in a row that find none start it again once on the same
+  // node (the service hears a disconnect and a connect, the user one toast); when it dies again the
+  // connection ends through the ordinary disconnect path and says so. A single miss (a slow answer) changes
+  // nothing.
   void engineLost_data() {
     QTest::addColumn<QString>("readings");
     QTest::addColumn<bool>("lost");
@@ -183,18 +185,30 @@ class TstConnectionFlow : public QObject {
     m_log.clear();
     FakeEngine::readings = readings;
     if (lost) {
-      // The user presses disconnect just as the client notices: both stops end in one disconnect.
+      // Started again once, on the same node.
       QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 1, 4000 + 1000 * readings.size());
+      QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，已重新启动并恢复连接"));
+      QVERIFY(np()->isOn());
+      QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+      QCOMPARE(FakeEngine::starts, 2);
+      QTRY_COMPARE(m_log, (QStringList{"engine-stop", "engine-start", "disconnect-report", "connect-report"}));
+      QVERIFY(PollEvent::isPolling());
+      // It dies again, and the user presses disconnect just as the client notices: both stops end in one
+      // disconnect.
+      m_log.clear();
+      FakeEngine::readings = QStringLiteral("nn");
+      QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() == NodeProvider::Disconnecting, 6000);
       QCoro::waitFor(stopLink());
       QVERIFY(!np()->isOn());
       QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
+      QTRY_COMPARE(toasts.size(), 2);
       QCOMPARE(m_log, (QStringList{"disconnect-report", "engine-stop"}));
-      QCOMPARE(toasts.size(), 1);
-      QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，连接已断开"));
+      QCOMPARE(toasts.at(1).at(0).toString(), QStringLiteral("引擎再次停止，连接已断开"));
       QCOMPARE(tray.last().at(0).toBool(), false);
       QVERIFY(!PollEvent::isPolling());
       QCOMPARE(np()->connectionDuration(), 0);
-      QCOMPARE(FakeEngine::stops, 1);
+      QCOMPARE(FakeEngine::starts, 2);
+      QCOMPARE(FakeEngine::stops, 2);
     } else {
       QTRY_VERIFY_WITH_TIMEOUT(FakeEngine::readings.isEmpty(), 2000 + 1000 * readings.size());
       QTest::qWait(1500);

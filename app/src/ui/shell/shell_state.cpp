@@ -27,7 +27,8 @@ ShellState::Snapshot ShellState::fromStores() {
   s.ticketNum = users->ticketNum();
   for (const TrafficStatTypeList &record : users->internetTrafficList())
     s.trafficList << record.toOriginalMap();
-  s.connected = nodes->isOn();
+  s.reconnecting = nodes->connectionState() == NodeProvider::Reconnecting;
+  s.connected = nodes->isOn() && !s.reconnecting;
   s.switching = nodes->connectionState() == NodeProvider::Connecting ||
                 nodes->connectionState() == NodeProvider::Disconnecting;
   s.disconnecting = nodes->connectionState() == NodeProvider::Disconnecting;
