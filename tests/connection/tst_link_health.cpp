@@ -83,17 +83,23 @@ class TstLinkHealth : public QObject {
     }
     return 0;
   }
+  // A stopped node server: the system still accepts connections on its port, but nothing answers them (the
+  // service would start a node server that ended again at once). Cleanup lets it go on.
+  QList<qint64> m_stoppedNodes;
   void stopNodeServer(int nodeId) {
     const qint64 pid = nodeServerPid(nodeId);
     QVERIFY2(pid > 1, "no node server found for the node");
-    QVERIFY(::kill(static_cast<pid_t>(pid), SIGTERM) == 0);
-    QTRY_VERIFY(!alive(pid) || cmdline(pid).isEmpty());
+    QVERIFY(::kill(static_cast<pid_t>(pid), SIGSTOP) == 0);
+    m_stoppedNodes << pid;
   }
 
   void connectNow() {
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
+    const int connects = reports(QStringLiteral("connect"));
     QCoro::waitFor(connectV(level()));
     QVERIFY2(np()->isOn(), "the engine did not report started");
+    // The report goes out without being awaited; a case counts from after it.
+    QTRY_COMPARE(reports(QStringLiteral("connect")), connects + 1);
     QCOMPARE(np()->connectionState(), NodeProvider::Connected);
     QVERIFY(alive(enginePid()));
   }
@@ -149,6 +155,8 @@ class TstLinkHealth : public QObject {
 
   // A failed case leaves no connection to the next; a node stopped by a case is measured as gone.
   void cleanup() {
+    for (const qint64 pid : std::as_const(m_stoppedNodes)) ::kill(static_cast<pid_t>(pid), SIGCONT);
+    m_stoppedNodes.clear();
     QCoro::waitFor(stopLink());
     QTRY_VERIFY_WITH_TIMEOUT(!health()->recovering(), 30000);
     chooseAutomatic();
@@ -156,6 +164,7 @@ class TstLinkHealth : public QObject {
   }
 
   void cleanupTestCase() {
+    for (const qint64 pid : std::as_const(m_stoppedNodes)) ::kill(static_cast<pid_t>(pid), SIGCONT);
     QCoro::waitFor(stopLink());
     QCoro::waitFor(Sbox::stopService());
     qputenv("PATH", m_savedPath);

@@ -405,10 +405,14 @@ class TstConnectionFlow : public QObject {
     connectOn();
     FakeEngine::readings = QStringLiteral("nn");
     QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 3, 6000);
+    FakeEngine::readings = QStringLiteral("nn");
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 4, 6000);
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(toasts.at(2).at(0).toString(),
-             QStringLiteral("The engine stopped; you have been disconnected."));
-    QCOMPARE(toasts.size(), 3);
+             QStringLiteral("The engine stopped; it was restarted and you are connected again."));
+    QCOMPARE(toasts.at(3).at(0).toString(),
+             QStringLiteral("The engine stopped again; you have been disconnected."));
+    QCOMPARE(toasts.size(), 4);
     QCOMPARE(toasts.at(0).at(0).toString(),
              QStringLiteral("There is no node available under the membership type."));
     QCOMPARE(toasts.at(1).at(0).toString(),

@@ -4,6 +4,7 @@
 #include "store/node_provider.h"
 #include "store/speed_table.h"
 #include "store/user_info_provider.h"
+#include "utils/link_health.h"
 
 ShellState::ShellState(QObject *parent) : QObject(parent) {
   m_s = fromStores();
@@ -28,7 +29,8 @@ ShellState::Snapshot ShellState::fromStores() {
   for (const TrafficStatTypeList &record : users->internetTrafficList())
     s.trafficList << record.toOriginalMap();
   s.reconnecting = nodes->connectionState() == NodeProvider::Reconnecting;
-  s.connected = nodes->isOn() && !s.reconnecting;
+  // Never "connected" while the last look at the node failed, the disconnect that may follow included.
+  s.connected = nodes->isOn() && !s.reconnecting && !LinkHealth::instance()->lastProbeFailed();
   s.switching = nodes->connectionState() == NodeProvider::Connecting ||
                 nodes->connectionState() == NodeProvider::Disconnecting;
   s.disconnecting = nodes->connectionState() == NodeProvider::Disconnecting;
