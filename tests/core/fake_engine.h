@@ -23,6 +23,9 @@ struct FakeEngine {
   // Whether each coming traffic reading reaches the engine ('y') or finds none ('n'); readings past the
   // script reach it.
   static inline QString readings;
+  // Whether each coming look at the node finds it answering ('y') or not ('n'); looks past the script find it.
+  static inline QString probes;
+  static inline int probeCount = 0;
 
   static void install() {
     starts = stops = startedQueries = 0;
@@ -32,7 +35,9 @@ struct FakeEngine {
     country.clear();
     prefix.clear();
     readings.clear();
-    Sbox::setBackend({&start, &stop, &started, &links});
+    probes.clear();
+    probeCount = 0;
+    Sbox::setBackend({&start, &stop, &started, &links, &probe});
   }
 
   static QCoro::Task<void> start(QString o, bool g, QString c, QString p) {
@@ -59,5 +64,11 @@ struct FakeEngine {
     const bool reached = readings.isEmpty() || readings.front() != QLatin1Char('n');
     if (!readings.isEmpty()) readings.remove(0, 1);
     co_return reached ? SboxLink{120, 3400} : SboxLink{0, 0, false};
+  }
+  static QCoro::Task<LinkProbe> probe() {
+    ++probeCount;
+    const bool reachable = probes.isEmpty() || probes.front() != QLatin1Char('n');
+    if (!probes.isEmpty()) probes.remove(0, 1);
+    co_return LinkProbe{true, reachable, 5};
   }
 };

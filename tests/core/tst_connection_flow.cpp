@@ -8,12 +8,15 @@
 #include "api/api_state.h"
 #include "fake_engine.h"
 #include "platform/credential_store.h"
+#include "platform/network_watch.h"
 #include "platform/preferences.h"
 #include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "ui/nodes/upgrade_dialog_controller.h"
+#include "ui/shell/shell_state.h"
 #include "ui/wiring.h"
 #include "utils/connect_v.h"
+#include "utils/link_health.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
 
@@ -218,6 +221,52 @@ class TstConnectionFlow : public QObject {
       QCOMPARE(FakeEngine::stops, 0);
       QCOMPARE(np()->down(), 3400);
     }
+  }
+
+  // Recoveries are spaced by the back-off: a node that fails again right after a recovery leaves the
+  // connection marked "reconnecting" (never "connected") without a second recovery; the first event after
+  // the back-off recovers again. Every recovery is one toast and one disconnect and connect report.
+  void recoveriesAreSpacedByTheBackOff() {
+    LinkHealth::setBackoff(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+    LinkHealth::instance()->resetForTests();
+    QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
+    QSignalSpy started(LinkHealth::instance(), &LinkHealth::recoveryStarted);
+    connectOn();
+    m_log.clear();
+    // The look after the event fails, the one after the restart succeeds.
+    FakeEngine::probes = QStringLiteral("ny");
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("网络已变化，已重新连接"));
+    QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+    QTRY_COMPARE(m_log, (QStringList{"engine-stop", "engine-start", "disconnect-report", "connect-report"}));
+    // Fails again at once: marked, not recovered.
+    FakeEngine::probes = QStringLiteral("n");
+    NetworkWatch::instance()->simulateResume();
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Reconnecting);
+    QVERIFY(!ShellState::instance()->connected());
+    QVERIFY(ShellState::instance()->reconnecting());
+    QTest::qWait(300);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(FakeEngine::starts, 2);
+    // After the back-off the next event recovers.
+    QTest::qWait(1300);
+    FakeEngine::probes = QStringLiteral("ny");
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(toasts.size(), 2);
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+    QVERIFY(ShellState::instance()->connected());
+    QCOMPARE(FakeEngine::starts, 3);
+    // A look that succeeds puts a marked connection back without a recovery.
+    FakeEngine::probes = QStringLiteral("n");
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Reconnecting);
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Connected);
+    QCOMPARE(started.size(), 2);
+    LinkHealth::setBackoff(std::chrono::seconds(30), std::chrono::minutes(5));
   }
 
   void noNodeForTheLevel() {

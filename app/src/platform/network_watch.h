@@ -4,7 +4,7 @@
 #include <QString>
 
 // The desktop's own word that the path to the internet may have changed: Qt's network information (Debian's
-// Qt ships the NetworkManager backend; without NetworkManager none loads and this source stays silent) and
+// Qt 6.4 ships two backends, "networkmanager" and "glib"; when none loads this source stays silent) and
 // the login manager's PrepareForSleep(false) on the system bus when the machine wakes (no system bus, no
 // login manager: no signal, no error). Nothing here polls.
 class NetworkWatch : public QObject {
