@@ -334,6 +334,7 @@ class TstLinkHealth : public QObject {
     QTest::newRow("user, then a network change") << QStringLiteral("user");
     QTest::newRow("service forces it, then a network change") << QStringLiteral("forced");
     QTest::newRow("user, while an engine restart runs") << QStringLiteral("during-recovery");
+    QTest::newRow("a node change, while an engine restart runs") << QStringLiteral("node-change-during-recovery");
   }
   void disconnectsAreNeverUndone() {
     QFETCH(QString, how);
@@ -353,7 +354,15 @@ class TstLinkHealth : public QObject {
       QVERIFY(::kill(static_cast<pid_t>(enginePid()), SIGKILL) == 0);
       QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, 10000);
       QCOMPARE(ShellState::instance()->reconnecting(), true);
-      QCoro::waitFor(stopLink());
+      if (how == QLatin1String("during-recovery")) {
+        QCoro::waitFor(stopLink());
+      } else {
+        int other = 0;
+        for (const int id : np()->speedTable().ids())
+          if (id != np()->connectNodeId() && np()->speedOf(id) > 0) other = id;
+        QVERIFY(other != 0);
+        chooseNode(other);
+      }
       QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
       QCOMPARE(finished.at(0).at(1).toBool(), false);
     }
