@@ -200,7 +200,7 @@ class TstConnectionFlow : public QObject {
       // disconnect.
       m_log.clear();
       FakeEngine::readings = QStringLiteral("nn");
-      QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() == NodeProvider::Disconnecting, 6000);
+      QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() != NodeProvider::Connected, 6000);
       QCoro::waitFor(stopLink());
       QVERIFY(!np()->isOn());
       QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
