@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "engine_log.h"
+#include "node_probe.h"
 #include "traffic_meter.h"
 
 ControlApi::ControlApi(const ControlConfig &config, const TrafficMeter *meter, QObject *parent)
@@ -31,6 +32,11 @@ bool ControlApi::listen(QString *error) {
   EngineLog::info(
       QStringLiteral("control API: listening on %1:%2").arg(m_config.host.toString()).arg(m_config.port));
   return true;
+}
+
+void ControlApi::setProbeTarget(const OutboundConfig *outbound) {
+  m_hasProbeTarget = outbound != nullptr;
+  m_probeTarget = outbound ? *outbound : OutboundConfig{};
 }
 
 bool ControlApi::sameSecret(const QByteArray &given, const QByteArray &expected) {
@@ -94,10 +100,31 @@ void ControlApi::answer(QTcpSocket *socket, const QByteArray &head) {
   } else if (path == "/started") {
     body.insert(QStringLiteral("started"), m_started);
     if (!m_capture.isEmpty()) body.insert(QStringLiteral("capture"), m_capture);
+  } else if (path == "/probe") {
+    // Bounded well inside the client's own wait for an answer (3 s) and the socket's 5 s limit above.
+    constexpr int kProbeTimeoutMs = 2500;
+    if (!m_hasProbeTarget) {
+      body.insert(QStringLiteral("reachable"), false);
+      body.insert(QStringLiteral("ms"), 0);
+    } else {
+      QPointer<QTcpSocket> guard(socket);
+      auto *probe = new NodeProbe(m_probeTarget, kProbeTimeoutMs, this);
+      connect(probe, &NodeProbe::finished, this, [this, guard](bool reachable, qint64 ms) {
+        if (!reachable) EngineLog::warn(QStringLiteral("control API: probe: node not reachable"));
+        if (!guard) return;
+        reply(guard, 200, QJsonObject{{QStringLiteral("reachable"), reachable}, {QStringLiteral("ms"), ms}});
+      });
+      probe->start();
+      return;
+    }
   } else {
     status = 404;
     body.insert(QStringLiteral("message"), QStringLiteral("Not Found"));
   }
+  reply(socket, status, body);
+}
+
+void ControlApi::reply(QTcpSocket *socket, int status, const QJsonObject &body) {
   static const QHash<int, QByteArray> reasons{
       {200, "OK"}, {401, "Unauthorized"}, {404, "Not Found"}, {405, "Method Not Allowed"}};
   const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QTcpServer>
 #include <functional>
 
@@ -20,16 +21,21 @@ class ControlApi : public QObject {
   void setStarted(bool started) { m_started = started; }
   // The system-wide mode's state for "/started": "on", "denied" (no rights), "failed"; empty when not asked.
   void setCapture(const QString &state) { m_capture = state; }
+  // The node "/probe" looks at (none: the engine has no node and "/probe" answers unreachable).
+  void setProbeTarget(const OutboundConfig *outbound);
 
   static bool sameSecret(const QByteArray &given, const QByteArray &expected);
 
  private:
   void onNewConnection();
   void answer(QTcpSocket *socket, const QByteArray &head);
+  void reply(QTcpSocket *socket, int status, const QJsonObject &body);
 
   ControlConfig m_config;
   const TrafficMeter *m_meter;
   QTcpServer m_server;
   bool m_started = false;
   QString m_capture;
+  bool m_hasProbeTarget = false;
+  OutboundConfig m_probeTarget;
 };

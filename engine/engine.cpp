@@ -5,6 +5,7 @@
 #include "engine_log.h"
 #include "mixed_inbound.h"
 #include "nft_rules.h"
+#include "node_probe.h"
 #include "rule_set_loader.h"
 #include "socket_relay.h"
 #include "system_proxy.h"
@@ -23,6 +24,7 @@ bool Engine::start(QString *error) {
   NftRules::removeStale();
   if (m_config.control.enabled) {
     m_control = new ControlApi(m_config.control, &m_meter, this);
+    m_control->setProbeTarget(NodeProbe::nodeOutbound(m_config));
     if (!m_control->listen(error)) return false;
   } else {
     EngineLog::warn(QStringLiteral("control API: not configured"));

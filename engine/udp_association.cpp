@@ -1,5 +1,7 @@
 #include "udp_association.h"
 
+#include "upstream_mark.h"
+
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -100,6 +102,8 @@ void UdpAssociation::startDirect() {
     QTimer::singleShot(0, this, [this, reason] { fail(reason); });
     return;
   }
+  // The engine's own datagrams are never captured again by the system-wide mode.
+  UpstreamMark::applyToDescriptor(static_cast<int>(m_udp->socketDescriptor()));
   connect(m_udp, &QUdpSocket::readyRead, this, &UdpAssociation::onUdpReadable);
   QTimer::singleShot(0, this, &UdpAssociation::becomeReady);
 }
@@ -121,6 +125,7 @@ void UdpAssociation::startSocks() {
       fail(QStringLiteral("control connection: %1").arg(m_tcp->errorString()));
   });
   m_handshake.start(kHandshakeTimeout);
+  UpstreamMark::apply(m_tcp, QHostAddress(m_outbound.server));
   m_tcp->connectToHost(m_outbound.server, m_outbound.serverPort);
 }
 
@@ -199,6 +204,7 @@ bool UdpAssociation::controlStep() {
         fail(QStringLiteral("cannot open a UDP socket: %1").arg(m_udp->errorString()));
         return false;
       }
+      UpstreamMark::applyToDescriptor(static_cast<int>(m_udp->socketDescriptor()));
       connect(m_udp, &QUdpSocket::readyRead, this, &UdpAssociation::onUdpReadable);
       m_control = Control::Done;
       m_handshake.stop();

@@ -501,6 +501,10 @@
             <translation>Connecting…</translation>
         </message>
         <message>
+            <source>正在重新连接…</source>
+            <translation>Reconnecting…</translation>
+        </message>
+        <message>
             <source>点击断开</source>
             <translation>Disconnect</translation>
         </message>
@@ -519,6 +523,11 @@
     </context>
     <context>
         <name>HomePC</name>
+        <message>
+            <location filename="../qml/page/home/HomePC.qml" />
+            <source>正在重新连接…</source>
+            <translation>Reconnecting…</translation>
+        </message>
         <message>
             <source>连接时长</source>
             <translation>Connected for</translation>
@@ -580,6 +589,54 @@
             <location filename="../qml/page/home_pc/HomePC.qml" line="227" />
             <source>未选择</source>
             <translation>Not selected</translation>
+        </message>
+    </context>
+    <context>
+        <name>LinkHealth</name>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>网络已变化，已重新连接</source>
+            <translation>The network changed; reconnected.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>电脑已唤醒，已重新连接</source>
+            <translation>The computer woke up; reconnected.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>引擎已停止，已重新启动并恢复连接</source>
+            <translation>The engine stopped; it was restarted and you are connected again.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>节点无响应，已重新连接</source>
+            <translation>The node stopped answering; reconnected.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>引擎再次停止，连接已断开</source>
+            <translation>The engine stopped again; you have been disconnected.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>原节点无法连接，已切换到 %1</source>
+            <translation>The node could not be reached; switched to %1.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>引擎已停止，连接已断开</source>
+            <translation>The engine stopped; you have been disconnected.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>暂无可用节点，连接已断开</source>
+            <translation>No node can be reached; you have been disconnected.</translation>
+        </message>
+        <message>
+            <location filename="../src/utils/link_health.cpp" />
+            <source>所选节点无法连接，连接已断开</source>
+            <translation>The chosen node cannot be reached; you have been disconnected.</translation>
         </message>
     </context>
     <context>
@@ -1981,11 +2038,6 @@
             <location filename="../src/ui/wiring.cpp" line="35" />
             <source>节点列表刷新失败，正在显示上次的列表</source>
             <translation>Could not refresh the node list; showing the last one.</translation>
-        </message>
-        <message>
-            <location filename="../src/ui/wiring.cpp" line="40" />
-            <source>引擎已停止，连接已断开</source>
-            <translation>The engine stopped; you have been disconnected.</translation>
         </message>
     </context>
 </TS>

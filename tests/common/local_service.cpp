@@ -16,7 +16,9 @@ QVariantMap asIs(const QVariantMap &m) { return m; }
 
 LocalService::LocalService(QObject *parent) : QObject(parent) {}
 
-LocalService::~LocalService() {
+LocalService::~LocalService() { stop(); }
+
+void LocalService::stop() {
   if (m_process.state() != QProcess::NotRunning) {
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) m_process.kill();

@@ -29,6 +29,10 @@ class LocalService : public QObject {
 
   // Starts the service and makes it the client's active address. False (with *error) when it cannot.
   bool start(QString *error = nullptr);
+  // Stops the service and its node servers (a service that is down); the data folder stays.
+  void stop();
+  // The service's process id while it runs (0 otherwise): its node servers are its children.
+  qint64 processId() const { return m_process.processId(); }
   // The address to answer on, before start(): a free loopback port unless set (a program built with the
   // default deployment settings needs the demo's 127.0.0.1:18080).
   void setListen(const QString &hostPort) { m_listen = hostPort; }

@@ -26,6 +26,9 @@ struct FakeEngine {
   static inline QString readings;
   // What the engine says of the system-wide mode once started ("" when the run did not ask for it).
   static inline QString capture;
+  // Whether each coming look at the node finds it answering ('y') or not ('n'); looks past the script find it.
+  static inline QString probes;
+  static inline int probeCount = 0;
 
   static void install() {
     starts = stops = startedQueries = 0;
@@ -36,7 +39,9 @@ struct FakeEngine {
     prefix.clear();
     readings.clear();
     capture.clear();
-    Sbox::setBackend({&start, &stop, &started, &links});
+    probes.clear();
+    probeCount = 0;
+    Sbox::setBackend({&start, &stop, &started, &links, &probe});
   }
 
   static QCoro::Task<void> start(QString o, bool g, QString c, QString p) {
@@ -65,5 +70,11 @@ struct FakeEngine {
     const bool reached = readings.isEmpty() || readings.front() != QLatin1Char('n');
     if (!readings.isEmpty()) readings.remove(0, 1);
     co_return reached ? SboxLink{120, 3400} : SboxLink{0, 0, false};
+  }
+  static QCoro::Task<LinkProbe> probe() {
+    ++probeCount;
+    const bool reachable = probes.isEmpty() || probes.front() != QLatin1Char('n');
+    if (!probes.isEmpty()) probes.remove(0, 1);
+    co_return LinkProbe{true, reachable, 5};
   }
 };

@@ -9,12 +9,15 @@
 #include "fake_engine.h"
 #include "tunvex/system_wide_mode.h"
 #include "platform/credential_store.h"
+#include "platform/network_watch.h"
 #include "platform/preferences.h"
 #include "stand_in_server.h"
 #include "store/node_provider.h"
 #include "ui/nodes/upgrade_dialog_controller.h"
+#include "ui/shell/shell_state.h"
 #include "ui/wiring.h"
 #include "utils/connect_v.h"
+#include "utils/link_health.h"
 #include "utils/poll_event.h"
 #include "utils/ui_port.h"
 
@@ -165,8 +168,10 @@ class TstConnectionFlow : public QObject {
     QCOMPARE(FakeEngine::starts, 1);
   }
 
-  // The one-second readings tell a dead engine: two in a row that find none end the connection through the
-  // ordinary disconnect path and say so; a single miss (a slow answer) changes nothing.
+  // The one-second readings tell a dead engine: two in a row that find none start it again once on the same
+  // node (the service hears a disconnect and a connect, the user one toast); when it dies again the
+  // connection ends through the ordinary disconnect path and says so. A single miss (a slow answer) changes
+  // nothing.
   void engineLost_data() {
     QTest::addColumn<QString>("readings");
     QTest::addColumn<bool>("lost");
@@ -184,18 +189,30 @@ class TstConnectionFlow : public QObject {
     m_log.clear();
     FakeEngine::readings = readings;
     if (lost) {
-      // The user presses disconnect just as the client notices: both stops end in one disconnect.
+      // Started again once, on the same node.
       QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 1, 4000 + 1000 * readings.size());
+      QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，已重新启动并恢复连接"));
+      QVERIFY(np()->isOn());
+      QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+      QCOMPARE(FakeEngine::starts, 2);
+      QTRY_COMPARE(m_log, (QStringList{"engine-stop", "engine-start", "disconnect-report", "connect-report"}));
+      QVERIFY(PollEvent::isPolling());
+      // It dies again, and the user presses disconnect just as the client notices: both stops end in one
+      // disconnect.
+      m_log.clear();
+      FakeEngine::readings = QStringLiteral("nn");
+      QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() != NodeProvider::Connected, 6000);
       QCoro::waitFor(stopLink());
       QVERIFY(!np()->isOn());
       QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
+      QTRY_COMPARE(toasts.size(), 2);
       QCOMPARE(m_log, (QStringList{"disconnect-report", "engine-stop"}));
-      QCOMPARE(toasts.size(), 1);
-      QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，连接已断开"));
+      QCOMPARE(toasts.at(1).at(0).toString(), QStringLiteral("引擎再次停止，连接已断开"));
       QCOMPARE(tray.last().at(0).toBool(), false);
       QVERIFY(!PollEvent::isPolling());
       QCOMPARE(np()->connectionDuration(), 0);
-      QCOMPARE(FakeEngine::stops, 1);
+      QCOMPARE(FakeEngine::starts, 2);
+      QCOMPARE(FakeEngine::stops, 2);
     } else {
       QTRY_VERIFY_WITH_TIMEOUT(FakeEngine::readings.isEmpty(), 2000 + 1000 * readings.size());
       QTest::qWait(1500);
@@ -205,6 +222,52 @@ class TstConnectionFlow : public QObject {
       QCOMPARE(FakeEngine::stops, 0);
       QCOMPARE(np()->down(), 3400);
     }
+  }
+
+  // Recoveries are spaced by the back-off: a node that fails again right after a recovery leaves the
+  // connection marked "reconnecting" (never "connected") without a second recovery; the first event after
+  // the back-off recovers again. Every recovery is one toast and one disconnect and connect report.
+  void recoveriesAreSpacedByTheBackOff() {
+    LinkHealth::setBackoff(std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+    LinkHealth::instance()->resetForTests();
+    QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
+    QSignalSpy started(LinkHealth::instance(), &LinkHealth::recoveryStarted);
+    connectOn();
+    m_log.clear();
+    // The look after the event fails, the one after the restart succeeds.
+    FakeEngine::probes = QStringLiteral("ny");
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("网络已变化，已重新连接"));
+    QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+    QTRY_COMPARE(m_log, (QStringList{"engine-stop", "engine-start", "disconnect-report", "connect-report"}));
+    // Fails again at once: marked, not recovered.
+    FakeEngine::probes = QStringLiteral("n");
+    NetworkWatch::instance()->simulateResume();
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Reconnecting);
+    QVERIFY(!ShellState::instance()->connected());
+    QVERIFY(ShellState::instance()->reconnecting());
+    QTest::qWait(300);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(FakeEngine::starts, 2);
+    // After the back-off the next event recovers.
+    QTest::qWait(1300);
+    FakeEngine::probes = QStringLiteral("ny");
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(toasts.size(), 2);
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+    QVERIFY(ShellState::instance()->connected());
+    QCOMPARE(FakeEngine::starts, 3);
+    // A look that succeeds puts a marked connection back without a recovery.
+    FakeEngine::probes = QStringLiteral("n");
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Reconnecting);
+    NetworkWatch::instance()->simulateNetworkChange();
+    QTRY_COMPARE(np()->connectionState(), NodeProvider::Connected);
+    QCOMPARE(started.size(), 2);
+    LinkHealth::setBackoff(std::chrono::seconds(30), std::chrono::minutes(5));
   }
 
   void noNodeForTheLevel() {
@@ -419,10 +482,14 @@ class TstConnectionFlow : public QObject {
     connectOn();
     FakeEngine::readings = QStringLiteral("nn");
     QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 3, 6000);
+    FakeEngine::readings = QStringLiteral("nn");
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.size() == 4, 6000);
     QCoreApplication::removeTranslator(&english);
     QCOMPARE(toasts.at(2).at(0).toString(),
-             QStringLiteral("The engine stopped; you have been disconnected."));
-    QCOMPARE(toasts.size(), 3);
+             QStringLiteral("The engine stopped; it was restarted and you are connected again."));
+    QCOMPARE(toasts.at(3).at(0).toString(),
+             QStringLiteral("The engine stopped again; you have been disconnected."));
+    QCOMPARE(toasts.size(), 4);
     QCOMPARE(toasts.at(0).at(0).toString(),
              QStringLiteral("There is no node available under the membership type."));
     QCOMPARE(toasts.at(1).at(0).toString(),

@@ -126,32 +126,47 @@ class TstCrashRecovery : public QObject {
     qputenv("PATH", m_savedPath);
   }
 
-  // The engine dies under a running connection: within two readings the client runs its disconnect path,
-  // says so, and the desktop gets its own proxy back.
+  // The engine dies under a running connection: within two readings the client notices, starts it again
+  // once on the same node and says so. When it dies again the client runs its disconnect path, says so, and
+  // the desktop gets its own proxy back.
   void engineKilledWhileConnected() {
     connectNow();
     if (QTest::currentTestFailed()) return;
-    const qint64 pid = enginePid();
-    const int disconnectsBefore = disconnectReports();
+    const int node = np()->connectNodeId();
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
     QSignalSpy tray(UiPort::instance(), &UiPort::trayConnectedChanged);
     // Whatever the store shows after the engine is gone, it is never a connection with traffic moving.
     QList<NodeProvider::ConnectionState> states;
     auto watch = connect(np(), &NodeProvider::changed, this, [&] { states << np()->connectionState(); });
     QElapsedTimer sinceKill;
-    QVERIFY(killEngine(pid));
+    const qint64 first = enginePid();
+    QVERIFY(killEngine(first));
     sinceKill.start();
-    // Two missed readings: the store leaves "connected" (the disconnect report then takes what the service
-    // takes to answer).
     QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() != NodeProvider::Connected, 6000);
     qInfo("the client left \"connected\" %lld ms after the engine was killed", sinceKill.elapsed());
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 1, 30000);
+    QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，已重新启动并恢复连接"));
+    QVERIFY(states.contains(NodeProvider::Reconnecting));
+    QCOMPARE(np()->connectionState(), NodeProvider::Connected);
+    QCOMPARE(np()->connectNodeId(), node);
+    QVERIFY(proxyOnEngine());
+    QTRY_VERIFY(alive(enginePid()) && enginePid() != first);
+    QCOMPARE(tray.size(), 0);
+    QVERIFY(PollEvent::isPolling());
+
+    // It dies again: the connection ends.
+    states.clear();
+    const int disconnectsBefore = disconnectReports();
+    QVERIFY(killEngine(enginePid()));
+    sinceKill.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(np()->connectionState() != NodeProvider::Connected, 6000);
     QTRY_VERIFY_WITH_TIMEOUT(!np()->isOn(), 30000);
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
-    qInfo("disconnected %lld ms after the engine was killed", sinceKill.elapsed());
+    qInfo("disconnected %lld ms after the engine was killed again", sinceKill.elapsed());
     disconnect(watch);
     QVERIFY(states.contains(NodeProvider::Disconnecting));
-    QCOMPARE(toasts.size(), 1);
-    QCOMPARE(toasts.at(0).at(0).toString(), QStringLiteral("引擎已停止，连接已断开"));
+    QTRY_COMPARE(toasts.size(), 2);
+    QCOMPARE(toasts.at(1).at(0).toString(), QStringLiteral("引擎再次停止，连接已断开"));
     QCOMPARE(tray.size(), 1);
     QCOMPARE(tray.at(0).at(0).toBool(), false);
     QVERIFY(!PollEvent::isPolling());

@@ -322,6 +322,57 @@ class TstEngine : public QObject {
     QVERIFY(!dir.log().contains(kSecret));
   }
 
+  // "/probe" looks at the node of the outbound in use and at nothing else: a node that answers its handshake
+  // is reachable, a silent port, a stopped node or a configuration without a node is not, and the answer
+  // comes within its bound.
+  void probe_data() {
+    QTest::addColumn<QString>("node");  // "socks", "socks-stopped", "http", "http-password", "silent", "none"
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("socks node") << QStringLiteral("socks") << true;
+    QTest::newRow("socks node stopped") << QStringLiteral("socks-stopped") << false;
+    QTest::newRow("http node") << QStringLiteral("http") << true;
+    QTest::newRow("http node with a password") << QStringLiteral("http-password") << true;
+    QTest::newRow("nothing listens") << QStringLiteral("silent") << false;
+    QTest::newRow("no node in the configuration") << QStringLiteral("none") << false;
+  }
+  void probe() {
+    QFETCH(QString, node);
+    QFETCH(bool, reachable);
+    fixture::SocksNode socks;
+    QVERIFY(socks.started());
+    fixture::ConnectProxy http(node == QLatin1String("http-password") ? QStringLiteral("brevane") : QString(),
+                               QStringLiteral("node-pass"));
+    QString outbound;
+    if (node.startsWith(QLatin1String("socks")))
+      outbound = socks.outbound();
+    else if (node == QLatin1String("http"))
+      outbound = http.outbound();
+    else if (node == QLatin1String("http-password"))
+      outbound = http.outbound(QStringLiteral("brevane"), QStringLiteral("node-pass"));
+    else if (node == QLatin1String("silent"))
+      outbound = QStringLiteral(R"({"type":"socks","tag":"out_proxy","server":"127.0.0.1","server_port":%1})")
+                     .arg(fixture::freePort());
+    else
+      outbound = QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})");
+    EngineDir dir;
+    dir.writeAll(outbound);
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    if (node == QLatin1String("socks-stopped")) socks.stop();
+    QCOMPARE(control(dir.controlPort, QStringLiteral("/probe"), QByteArray("Bearer wrong")).status, 401);
+    QElapsedTimer t;
+    t.start();
+    const ControlAnswer answer = control(dir.controlPort, QStringLiteral("/probe"), bearer());
+    QCOMPARE(answer.status, 200);
+    QVERIFY(t.elapsed() < 4000);
+    QCOMPARE(answer.body.value(QStringLiteral("reachable")).toBool(), reachable);
+    QVERIFY(answer.body.value(QStringLiteral("ms")).isDouble());
+    // A look, not a tunnel: the probe carries no traffic.
+    const ControlAnswer traffic = control(dir.controlPort, QStringLiteral("/traffic"), bearer());
+    QCOMPARE(traffic.body.value(QStringLiteral("up")).toInteger(), 0);
+    QCOMPARE(traffic.body.value(QStringLiteral("down")).toInteger(), 0);
+  }
+
   // Each way a program can use the inbound, to each kind of outbound; rules pick the outbound.
   void proxying_data() {
     QTest::addColumn<Via>("via");

@@ -74,6 +74,7 @@ void ShellFake::setState(const QVariantMap &m) {
   s.trafficList = m.value("trafficList").toList();
   s.connected = m.value("connected", s.connected).toBool();
   s.switching = m.value("switching", s.switching).toBool();
+  s.reconnecting = m.value("reconnecting", s.reconnecting).toBool();
   s.disconnecting = m.value("disconnecting", s.disconnecting).toBool();
   s.connectionDuration = m.value("connectionDuration", s.connectionDuration).toInt();
   s.up = m.value("up", s.up).toLongLong();
@@ -130,6 +131,12 @@ QVariantList ShellFake::emptyTraffic() const {
     out << QVariantMap{
         {"report_date", today.addDays(-i).toString(Qt::ISODate)}, {"down_link", 0}, {"up_link", 0}};
   return out;
+}
+
+QString ShellFake::screenshotFolder(const QString &name) const {
+  const QString dir = screenshotDir() + QLatin1Char('/') + name;
+  QDir().mkpath(dir);
+  return dir;
 }
 
 QString ShellFake::screenshotDir() const {

@@ -43,6 +43,8 @@ class ShellFake : public QObject {
   int fastestSelected() const { return m_fastestSelected; }
   QStringList trayMenu() const { return m_tray.menus.isEmpty() ? QStringList() : m_tray.menus.last(); }
   QString screenshotDir() const;
+  // A folder under screenshotDir, made when missing.
+  Q_INVOKABLE QString screenshotFolder(const QString &name) const;
 
  signals:
   void changed();

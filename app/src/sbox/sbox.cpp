@@ -33,11 +33,12 @@ QCoro::Task<void> engineStart(QString outbound, bool globalAgent, QString countr
 QCoro::Task<void> engineStop() { co_await Proc::stop(); }
 QCoro::Task<bool> engineStarted() { co_return co_await Tunvex::serviceStarted(); }
 QCoro::Task<SboxLink> engineLinks() { co_return co_await Tunvex::traffic(); }
+QCoro::Task<LinkProbe> engineProbe() { co_return co_await Tunvex::probe(); }
 
 }  // namespace
 
 Sbox::Backend Sbox::engineBackend() {
-  return Backend{&engineStart, &engineStop, &engineStarted, &engineLinks};
+  return Backend{&engineStart, &engineStop, &engineStarted, &engineLinks, &engineProbe};
 }
 
 Sbox::Backend &Sbox::current() {
@@ -69,3 +70,8 @@ QCoro::Task<void> Sbox::stopService() {
 QCoro::Task<bool> Sbox::serviceStarted() { co_return co_await current().serviceStarted(); }
 
 QCoro::Task<SboxLink> Sbox::links() { co_return co_await current().links(); }
+
+QCoro::Task<LinkProbe> Sbox::probe() {
+  if (!current().probe) co_return LinkProbe{};
+  co_return co_await current().probe();
+}

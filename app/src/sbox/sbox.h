@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include "records/link_probe.h"
 #include "records/traffic.h"
 
 // The handed-over reading of the engine's traffic, once a second while connected.
@@ -21,6 +22,8 @@ class Sbox {
     QCoro::Task<void> (*stopService)();
     QCoro::Task<bool> (*serviceStarted)();
     QCoro::Task<SboxLink> (*links)();
+    // Null in a scripted engine that has no node to look at: the node then always answers.
+    QCoro::Task<LinkProbe> (*probe)() = nullptr;
   };
   // The real engine: Proc for the process, Tunvex for the control requests.
   static Backend engineBackend();
@@ -32,6 +35,8 @@ class Sbox {
   static QCoro::Task<void> stopService();
   static QCoro::Task<bool> serviceStarted();
   static QCoro::Task<SboxLink> links();
+  // Whether the engine answers and the node answers it (a bounded look, only at the node's own address).
+  static QCoro::Task<LinkProbe> probe();
 
   // The application cache directory; the engine's log "app.log" lies there.
   static QString getWorkingDir();

@@ -429,7 +429,7 @@ void NodeProvider::tick() {
     if (!self || !self->m_isOn) co_return;
     if (!traffic.reached) {
       // Only a running connection can lose its engine; a disconnect under way stops it on purpose.
-      if (self->m_state != Connected || self->m_engineLost) co_return;
+      if ((self->m_state != Connected && self->m_state != Reconnecting) || self->m_engineLost) co_return;
       if (++self->m_missedReadings >= kLostAfterMissedReadings) {
         self->m_engineLost = true;
         self->m_up = self->m_down = 0;

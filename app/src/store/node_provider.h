@@ -46,10 +46,13 @@ class NodeProvider : public QObject {
     // connectV is choosing a node, fetching its configuration and waiting for the engine. Left for
     // Connected when the engine reports it started, or back to Disconnected on any failure.
     Connecting,
-    // Entered by startTimer. Left through stopLink only.
+    // Entered by startTimer. Left through stopLink, or for Reconnecting.
     Connected,
     // stopLink is reporting the disconnect and stopping the engine; ends in Disconnected.
     Disconnecting,
+    // Still on, but the last look at the node failed or a recovery runs (utils/link_health.h); back to
+    // Connected when the node answers again, or through stopLink to Disconnected.
+    Reconnecting,
   };
   Q_ENUM(ConnectionState)
 

@@ -72,6 +72,17 @@ QCoro::Task<Traffic> Tunvex::traffic() {
   co_return Traffic{up.toInteger(), down.toInteger()};
 }
 
+QCoro::Task<LinkProbe> Tunvex::probe() {
+  const QJsonObject fallback{{QString::fromUtf8("reachable"), false}};
+  const QString url = QStringLiteral("http://") + Config::controlAddress() + QStringLiteral("/probe");
+  bool reached = false;
+  const QJsonObject o = co_await _req(url, fallback, &reached);
+  if (!reached) co_return LinkProbe{false, false, 0};
+  const QJsonValue reachable = o.value(QString::fromUtf8("reachable"));
+  co_return LinkProbe{true, reachable.isBool() && reachable.toBool(),
+                      o.value(QString::fromUtf8("ms")).toInteger()};
+}
+
 QCoro::Task<bool> Tunvex::serviceStarted() {
   const QJsonObject fallback{{QString::fromUtf8("started"), false}};
   const QJsonObject o = co_await _req(Config::clashApiStartedUrl(), fallback);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "records/link_probe.h"
 #include "records/traffic.h"
 
 // The engine's control side: the clean-up at start-up and the two control requests. Starting and stopping
@@ -19,6 +20,9 @@ class Tunvex {
   static QCoro::Task<Traffic> traffic();
   // False while the engine cannot be asked. Throws EngineError when "started" is not a boolean.
   static QCoro::Task<bool> serviceStarted();
+  // The engine's look at the node ("/probe"): not `reached` while the engine cannot be asked; a malformed
+  // answer reads as a node that did not answer.
+  static QCoro::Task<LinkProbe> probe();
 
  private:
   // GET with the control header; the fallback for every failure (status, transport, text, not an object).

@@ -19,6 +19,7 @@
 #include "ui/startup/startup.h"
 #include "ui/startup/startup_flow.h"
 #include "utils/connect_v.h"
+#include "utils/link_health.h"
 #include "utils/ui_port.h"
 
 namespace {
@@ -34,13 +35,10 @@ void wireStores() {
         UiPort::instance()->toast(
             QCoreApplication::translate("Wiring", "暂时无法连接服务，您仍保持登录，稍后将自动重试"));
       });
-  // An engine that died under a running connection (killed, crashed) ends the connection the ordinary way:
-  // the service hears of it, the counters and the tray reset, the event poll stops, the system proxy is
-  // restored by the engine stop's clean-up.
-  QObject::connect(NodeProvider::instance(), &NodeProvider::engineLost, UiPort::instance(), [] {
-    UiPort::instance()->toast(QCoreApplication::translate("Wiring", "引擎已停止，连接已断开"));
-    stopLink();
-  });
+  // The health of a running connection: the engine's look at the node every 30 s and after network changes
+  // and wake-ups, recoveries, and an engine that died (started again once, then the connection ends the
+  // ordinary way).
+  LinkHealth::instance()->start();
   QObject::connect(NodeProvider::instance(), &NodeProvider::catalogueRefreshFailed, UiPort::instance(), [] {
     UiPort::instance()->toast(QCoreApplication::translate("Wiring", "节点列表刷新失败，正在显示上次的列表"));
   });

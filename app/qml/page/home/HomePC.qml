@@ -16,6 +16,9 @@ Rectangle {
     readonly property bool connected: ShellState.connected
     // The loading look: this page's own attempt (with its 300 ms tail) or one started elsewhere.
     readonly property bool busy: home.busy || ShellState.switching
+    // On, but the node did not answer the last look or a recovery runs: the picture is not "connected", the
+    // knob spins, and a press still disconnects.
+    readonly property bool reconnecting: ShellState.reconnecting
 
     HomeController {
         id: home
@@ -65,7 +68,7 @@ Rectangle {
                         opacity: page.connected ? 1 : 0
                         Behavior on opacity { NumberAnimation { duration: 300 } }
                         Accessible.role: Accessible.Graphic
-                        Accessible.name: page.connected ? qsTr("已连接") : qsTr("未连接")
+                        Accessible.name: page.connected ? qsTr("已连接") : page.reconnecting ? qsTr("正在重新连接…") : qsTr("未连接")
                     }
                 }
 
@@ -117,14 +120,14 @@ Rectangle {
                             Image {
                                 objectName: "triggerPicture"
                                 anchors.fill: parent
-                                visible: !page.busy
+                                visible: !page.busy && !page.reconnecting
                                 source: page.connected ? "qrc:/assets/svg_pc/trigger_off.svg" : "qrc:/assets/svg_pc/trigger_on.svg"
                                 sourceSize: Qt.size(224, 224)
                                 scale: trigger.pressed ? 0.96 : trigger.hovered ? 1.03 : 1
                                 Behavior on scale { NumberAnimation { duration: 120 } }
                             }
                             Rectangle {
-                                visible: page.busy
+                                visible: page.busy || page.reconnecting
                                 anchors.centerIn: parent
                                 width: 96
                                 height: 96
@@ -137,7 +140,7 @@ Rectangle {
                                     anchors.centerIn: parent
                                     width: 56
                                     height: 56
-                                    running: page.busy
+                                    running: page.busy || page.reconnecting
                                     palette.dark: Theme.color("primary")
                                 }
                             }

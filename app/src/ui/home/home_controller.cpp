@@ -37,6 +37,7 @@ void HomeController::setBusy(bool busy) {
 QString HomeController::controlText() const {
   const ShellState *state = ShellState::instance();
   if (m_busy) return m_disconnecting ? tr("断开中…") : tr("正在连接…");
+  if (state->reconnecting()) return tr("正在重新连接…");
   if (state->switching()) return state->snapshot().disconnecting ? tr("断开中…") : tr("正在连接…");
   return state->connected() ? tr("点击断开") : tr("点击连接");
 }
@@ -73,7 +74,7 @@ void HomeController::start() { startTask(); }
 
 QCoro::Task<void> HomeController::startTask() {
   if (m_busy) co_return;
-  m_disconnecting = ShellState::instance()->connected();
+  m_disconnecting = ShellState::instance()->connected() || ShellState::instance()->reconnecting();
   setBusy(true);
   QPointer<HomeController> self(this);
   co_await ShellServices::instance().connectV(ShellState::instance()->vipType());
@@ -90,7 +91,7 @@ void HomeController::fastestRowPressed() { fastestRowTask(); }
 QCoro::Task<void> HomeController::fastestRowTask() {
   const ShellState *state = ShellState::instance();
   if (state->autoSelected()) co_return;
-  if (state->connected()) {
+  if (state->connected() || state->reconnecting()) {
     const bool confirmed = co_await ShellServices::instance().confirmNodeChange();
     if (!confirmed) co_return;
   }

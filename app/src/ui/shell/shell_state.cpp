@@ -4,6 +4,7 @@
 #include "store/node_provider.h"
 #include "store/speed_table.h"
 #include "store/user_info_provider.h"
+#include "utils/link_health.h"
 
 ShellState::ShellState(QObject *parent) : QObject(parent) {
   m_s = fromStores();
@@ -27,7 +28,9 @@ ShellState::Snapshot ShellState::fromStores() {
   s.ticketNum = users->ticketNum();
   for (const TrafficStatTypeList &record : users->internetTrafficList())
     s.trafficList << record.toOriginalMap();
-  s.connected = nodes->isOn();
+  s.reconnecting = nodes->connectionState() == NodeProvider::Reconnecting;
+  // Never "connected" while the last look at the node failed, the disconnect that may follow included.
+  s.connected = nodes->isOn() && !s.reconnecting && !LinkHealth::instance()->lastProbeFailed();
   s.switching = nodes->connectionState() == NodeProvider::Connecting ||
                 nodes->connectionState() == NodeProvider::Disconnecting;
   s.disconnecting = nodes->connectionState() == NodeProvider::Disconnecting;

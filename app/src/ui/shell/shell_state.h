@@ -24,6 +24,8 @@ class ShellState : public QObject {
   Q_PROPERTY(bool connected READ connected NOTIFY changed)
   // A connect or disconnect is under way, whoever started it (home page, tray, node screens).
   Q_PROPERTY(bool switching READ switching NOTIFY changed)
+  // The tunnel is on but the node did not answer the last look, or a recovery runs; never "connected" then.
+  Q_PROPERTY(bool reconnecting READ reconnecting NOTIFY changed)
   Q_PROPERTY(bool autoSelected READ autoSelected NOTIFY changed)
   Q_PROPERTY(QString fastestCode READ fastestCode NOTIFY changed)
   Q_PROPERTY(QString fastestName READ fastestName NOTIFY changed)
@@ -49,6 +51,7 @@ class ShellState : public QObject {
     bool connected = false;
     bool switching = false;
     bool disconnecting = false;  // the switch under way is a disconnect
+    bool reconnecting = false;
     int connectionDuration = 0;  // seconds since the tunnel came up
     qint64 up = 0;               // bytes per second through the tunnel
     qint64 down = 0;
@@ -82,6 +85,7 @@ class ShellState : public QObject {
   QVariantList trafficList() const { return m_s.trafficList; }
   bool connected() const { return m_s.connected; }
   bool switching() const { return m_s.switching; }
+  bool reconnecting() const { return m_s.reconnecting; }
   bool autoSelected() const { return m_s.autoSelected; }
   QString fastestCode() const { return m_s.fastestCode; }
   QString fastestName() const { return m_s.fastestName; }
