@@ -31,6 +31,18 @@ QString LocalService::binary() {
   return QDir(qEnvironmentVariable("BREVANE_BUILD_DIR")).filePath(QStringLiteral("brevane-service"));
 }
 
+// The screen tests of a sanitized build record whole allocation stacks (the slow unwinder, see
+// tests/CMakeLists.txt); the service needs none of that and would answer too slowly with it.
+QProcessEnvironment LocalService::serviceEnvironment() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QString options = env.value(QStringLiteral("ASAN_OPTIONS"));
+  if (!options.isEmpty()) {
+    options.replace(QStringLiteral("fast_unwind_on_malloc=0"), QStringLiteral("fast_unwind_on_malloc=1"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"), options);
+  }
+  return env;
+}
+
 bool LocalService::start(QString *error) {
   const auto fail = [error](const QString &why) {
     if (error) *error = why;
@@ -48,6 +60,7 @@ bool LocalService::start(QString *error) {
                           QStringLiteral("--caller-codes"), QStringLiteral("1000"),
                           QStringLiteral("--caller-failures"), QStringLiteral("1000")});
   m_process.setProcessChannelMode(QProcess::MergedChannels);
+  m_process.setProcessEnvironment(serviceEnvironment());
   m_process.start();
   if (!m_process.waitForStarted(5000)) return fail(QStringLiteral("cannot start ") + binary());
   static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:[0-9]+)"));
@@ -73,6 +86,7 @@ QByteArray LocalService::console() { return m_console += m_process.readAll(); }
 
 QString LocalService::runAdmin(const QStringList &args, int *exitCode) const {
   QProcess p;
+  p.setProcessEnvironment(serviceEnvironment());
   p.start(binary(), QStringList{QStringLiteral("admin"), QStringLiteral("--data"), m_data.path()} + args);
   p.waitForFinished(15000);
   if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -19,6 +19,9 @@ class LocalService : public QObject {
   ~LocalService() override;
 
   // The program: $BREVANE_SERVICE, else brevane-service in $BREVANE_BUILD_DIR.
+  // The service's environment: the test's own, without the slow allocation-stack unwinding of a sanitized
+  // screen test.
+  static QProcessEnvironment serviceEnvironment();
   static QString binary();
 
   // A fixed loopback port for the next start() (0, the default, picks a free one).

@@ -13,6 +13,8 @@
 class Setup : public QObject {
   Q_OBJECT
  public slots:
+  // Called once every test file's engine and window are gone: the run ends as the program's does.
+  void cleanupTestCase() { shutDownApplication(); }
   void applicationAvailable() {
     QGuiApplication::setFont(QFont(QStringLiteral("Alibaba PuHuiTi")));
     Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));

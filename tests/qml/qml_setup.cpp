@@ -59,6 +59,8 @@ class TestSupport : public QObject {
 class Setup : public QObject {
   Q_OBJECT
  public slots:
+  // Called once every test file's engine and window are gone: the run ends as the program's does.
+  void cleanupTestCase() { shutDownApplication(); }
   void applicationAvailable() {
     // The product font, as the application window sets it.
     QGuiApplication::setFont(QFont(QStringLiteral("Alibaba PuHuiTi")));

@@ -1081,11 +1081,12 @@ class TestService : public QObject {
     QCOMPARE(own.data().value("type").toString(), QStringLiteral("connectForceOffline"));
   }
 
-  // Wrong passwords wait per account and per caller, in the caller's language, and the wait ends.
-  // The window outlasts the dozen requests even in a sanitized build, where each password hash is slow.
+  // Wrong passwords wait per account and per caller, in the caller's language. No failure may leave the
+  // window during the dozen requests, however slow the build (a sanitized one under load takes over 10 s):
+  // the window is long here, and its end is checked apart (backOffEndsWithItsWindow).
   void wrongPasswordsBackOffPerAccountAndCaller() {
     OtherService svc(this, {"--account-failures", "3", "--caller-failures", "5", "--caller-codes", "4",
-                            "--limit-window", "10"});
+                            "--limit-window", "600"});
     QVERIFY(!m_base.isEmpty());
     const Account a = newAccount();
     const Account b = newAccount();
@@ -1124,8 +1125,17 @@ class TestService : public QObject {
              Options{.query = {{"email", "c3@example.com"}, {"is_retrieve_password", "false"}}});
     QCOMPARE(codes.code(), 429);
     QVERIFY(codes.msg().contains("Too many"));
-    // The window passes and the right password works again.
-    QTest::qWait(10500);
+  }
+
+  // The wait ends when the failure leaves the window, and the right password works again.
+  void backOffEndsWithItsWindow() {
+    OtherService svc(this, {"--account-failures", "1", "--limit-window", "8"});
+    QVERIFY(!m_base.isEmpty());
+    const Account a = newAccount();
+    const QJsonObject right{{"account", a.email}, {"password", a.password}};
+    QCOMPARE(call("POST", "/api/login", {{"account", a.email}, {"password", "Wrong123pw"}}).code(), 403);
+    QCOMPARE(call("POST", "/api/login", right).code(), 429);
+    QTest::qWait(8500);
     QCOMPARE(call("POST", "/api/login", right).code(), 200);
   }
 

@@ -9,6 +9,8 @@
 class Setup : public QObject {
   Q_OBJECT
  public slots:
+  // Called once every test file's engine and window are gone: the run ends as the program's does.
+  void cleanupTestCase() { shutDownApplication(); }
   void qmlEngineAvailable(QQmlEngine *engine) {
     wireApplication();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -159,31 +160,73 @@ class TstSpeedTable : public QObject {
 
   // A node whose connect never completes counts as 0 once the bound runs out.
   void tcpTestThatNeverAnswers() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(fd >= 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    QCOMPARE(::listen(fd, 0), 0);
-    const quint16 port = ntohs(addr.sin_port);
-    // Fill the accept queue, which nobody empties; further connection attempts are dropped.
-    QList<QTcpSocket *> fillers;
-    for (int i = 0; i < 3; ++i) {
-      auto *s = new QTcpSocket(this);
-      s->connectToHost(QHostAddress::LocalHost, port);
-      s->waitForConnected(300);
-      fillers << s;
-    }
-    // The last attempt shows that the listener really stopped answering.
-    QVERIFY(fillers.last()->state() != QAbstractSocket::ConnectedState);
-    const int speed = QCoro::waitFor(
-        TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), port, std::chrono::milliseconds(500)));
-    qDeleteAll(fillers);
-    ::close(fd);
+    SilentListener silent;
+    QVERIFY(silent.stopsAnswering());
+    const int speed = QCoro::waitFor(TestConnection::testTCPConnection(
+        QStringLiteral("127.0.0.1"), silent.port, std::chrono::milliseconds(500)));
     QCOMPARE(speed, 0);
+  }
+
+  // The end of the program ends a test in flight at once, as no answer, so no coroutine is left waiting,
+  // and answers every later test with 0 without trying. Last in this file: the stop lasts for the process.
+  void stopAllEndsTestsInFlight() {
+    SilentListener silent;
+    QVERIFY(silent.stopsAnswering());
+    int speed = -1;
+    bool done = false;
+    QCoro::Task<void> probe = probeInto(silent.port, &speed, &done);
+    QCOMPARE(TestConnection::testsInFlight(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    TestConnection::stopAll();
+    QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+    QVERIFY(timer.elapsed() < 3000);
+    QCOMPARE(speed, 0);
+    QCOMPARE(TestConnection::testsInFlight(), 0);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QCOMPARE(QCoro::waitFor(TestConnection::testTCPConnection(QStringLiteral("127.0.0.1"), server.serverPort())),
+             0);
+    QCOMPARE(TestConnection::testsInFlight(), 0);
+  }
+
+ private:
+  // A loopback listener whose accept queue is full and never emptied: connection attempts get no answer.
+  struct SilentListener {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    quint16 port = 0;
+    QList<QTcpSocket *> fillers;
+
+    bool stopsAnswering() {
+      if (fd < 0) return false;
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) return false;
+      socklen_t len = sizeof addr;
+      ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+      if (::listen(fd, 0) != 0) return false;
+      port = ntohs(addr.sin_port);
+      for (int i = 0; i < 3; ++i) {
+        auto *s = new QTcpSocket();
+        s->connectToHost(QHostAddress::LocalHost, port);
+        s->waitForConnected(300);
+        fillers << s;
+      }
+      // The last attempt shows that the listener really stopped answering.
+      return fillers.last()->state() != QAbstractSocket::ConnectedState;
+    }
+    ~SilentListener() {
+      qDeleteAll(fillers);
+      if (fd >= 0) ::close(fd);
+    }
+  };
+
+  static QCoro::Task<void> probeInto(quint16 port, int *speed, bool *done) {
+    const QString host = QStringLiteral("127.0.0.1");
+    const std::chrono::milliseconds bound = std::chrono::minutes(10);
+    *speed = co_await TestConnection::testTCPConnection(host, port, bound);
+    *done = true;
   }
 };
 

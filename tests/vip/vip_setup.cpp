@@ -71,6 +71,8 @@ class VipSupport : public QObject {
 class Setup : public QObject {
   Q_OBJECT
  public slots:
+  // Called once every test file's engine and window are gone: the run ends as the program's does.
+  void cleanupTestCase() { shutDownApplication(); }
   void applicationAvailable() {
     Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
     QString error;

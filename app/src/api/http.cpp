@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 #include <chrono>
@@ -30,6 +31,26 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kRequestLimit = 5s;
+
+// The replies in flight, so that stopAll() can end them; set once the program ends.
+QSet<QNetworkReply *> &inFlight() {
+  static QSet<QNetworkReply *> replies;
+  return replies;
+}
+bool g_stopped = false;
+
+// Deletes its reply later and keeps it in inFlight() for its own lifetime.
+struct ReplyDeleter {
+  void operator()(QNetworkReply *reply) const {
+    inFlight().remove(reply);
+    reply->deleteLater();
+  }
+};
+using ReplyHolder = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+ReplyHolder hold(QNetworkReply *reply) {
+  inFlight().insert(reply);
+  return ReplyHolder(reply);
+}
 
 // Characters that JavaScript-style URI component encoding leaves as they are, beyond the unreserved set.
 const QByteArray kComponentKeep = QByteArrayLiteral("!*'()");
@@ -153,6 +174,7 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
   RawAnswer raw;
   const QString where = method + QLatin1Char(' ') + path;
 
+  if (g_stopped) co_return raw;
   if (Connectivity::instance().isNone()) {
     Log::debug(QStringLiteral("http error: No network available, skipping request: ") + where);
     co_return raw;
@@ -191,8 +213,7 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
     Log::debug(QStringLiteral("other error: Unsupported HTTP method: ") + method);
     co_return raw;
   }
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(sent,
-                                                                  [](QNetworkReply *r) { r->deleteLater(); });
+  const ReplyHolder reply = hold(sent);
 
   const bool finished = co_await qCoro(reply.get()).waitForFinished(kRequestLimit);
   if (!finished) {
@@ -201,6 +222,7 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
     co_return raw;
   }
 
+  if (g_stopped) co_return raw;  // aborted at the end of the program: nothing to report
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {
     // No HTTP response at all: refused, unresolved, TLS, closed.
@@ -220,6 +242,7 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
 
 QCoro::Task<RawAnswer> Http::sendFile(QString path, QByteArray bytes, QString fileName) {
   RawAnswer raw;
+  if (g_stopped) co_return raw;
   const HeaderList headers = co_await getHeaders(QStringLiteral("no"));
   QNetworkRequest request = buildRequest(buildUrl(path), headers);
 
@@ -237,8 +260,7 @@ QCoro::Task<RawAnswer> Http::sendFile(QString path, QByteArray bytes, QString fi
   part.setBody(bytes);
   multipart->append(part);
 
-  std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(client().post(request, multipart),
-                                                                  [](QNetworkReply *r) { r->deleteLater(); });
+  const ReplyHolder reply = hold(client().post(request, multipart));
   multipart->setParent(reply.get());
 
   co_await qCoro(reply.get()).waitForFinished();
@@ -256,3 +278,14 @@ QCoro::Task<RawAnswer> Http::sendFile(QString path, QByteArray bytes, QString fi
   }
   co_return raw;
 }
+
+void Http::stopAll() {
+  g_stopped = true;
+  // Copied: an aborted reply may finish its request, and leave the set, at once.
+  const QSet<QNetworkReply *> replies = inFlight();
+  for (QNetworkReply *reply : replies) {
+    if (inFlight().contains(reply)) reply->abort();
+  }
+}
+
+int Http::requestsInFlight() { return static_cast<int>(inFlight().size()); }

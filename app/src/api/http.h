@@ -89,6 +89,11 @@ class Http {
   static QString deviceId();
   // Removes the stored session token, when there is one.
   static QCoro::Task<void> delToken();
+  // For the end of the program: aborts every request in flight (each answers as unreachable) and answers
+  // every later one so at once, so that no request is left waiting in a coroutine frame never resumed.
+  // requestsInFlight() counts the requests not finished yet.
+  static void stopAll();
+  static int requestsInFlight();
 
   // Runs f and returns its result; anything it throws is swallowed and the result is empty.
   template <typename F>

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpSocket>
 
 namespace TestConnection {
@@ -16,7 +17,41 @@ namespace TestConnection {
 namespace {
 // Whole milliseconds of an answered test; at least 1 so that an answer never reads as "no answer".
 int answeredMs(qint64 nanoseconds) { return std::max<int>(1, static_cast<int>(nanoseconds / 1000000)); }
+
+// The socket or ping process of every test in flight, so that stopAll() can end them. Each lives in its
+// test's coroutine frame; a frame left waiting when the program ends would never be freed.
+QSet<QObject *> &inFlight() {
+  static QSet<QObject *> running;
+  return running;
+}
+bool g_stopped = false;
+
+class InFlight {
+ public:
+  explicit InFlight(QObject *probe) : m_probe(probe) { inFlight().insert(probe); }
+  ~InFlight() { inFlight().remove(m_probe); }
+  InFlight(const InFlight &) = delete;
+  InFlight &operator=(const InFlight &) = delete;
+
+ private:
+  QObject *m_probe;
+};
 }  // namespace
+
+void stopAll() {
+  g_stopped = true;
+  // Copied: ending a probe may already let its test finish.
+  const QSet<QObject *> running = inFlight();
+  for (QObject *probe : running) {
+    if (auto *socket = qobject_cast<QTcpSocket *>(probe)) {
+      socket->abort();
+    } else if (auto *process = qobject_cast<QProcess *>(probe)) {
+      process->kill();
+    }
+  }
+}
+
+int testsInFlight() { return static_cast<int>(inFlight().size()); }
 
 bool isPlainHost(const QString &host) {
   static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9._:\\[\\]-]+$"));
@@ -24,8 +59,9 @@ bool isPlainHost(const QString &host) {
 }
 
 QCoro::Task<int> testTCPConnection(QString host, int port, std::chrono::milliseconds limit) {
-  if (host.isEmpty() || port <= 0 || port > 65535) co_return 0;
+  if (g_stopped || host.isEmpty() || port <= 0 || port > 65535) co_return 0;
   QTcpSocket socket;
+  const InFlight registered(&socket);
   QElapsedTimer timer;
   timer.start();
   // Waits for whichever comes first: connected, refused (or any other error), or the limit. A refused
@@ -35,7 +71,7 @@ QCoro::Task<int> testTCPConnection(QString host, int port, std::chrono::millisec
     return socket.state() == QAbstractSocket::ConnectedState ||
            socket.state() == QAbstractSocket::UnconnectedState;
   };
-  while (!settled()) {
+  while (!settled() && !g_stopped) {
     const std::chrono::milliseconds remaining = limit - std::chrono::milliseconds(timer.elapsed());
     if (remaining.count() <= 0) break;
     const auto changed = co_await qCoro(&socket, &QAbstractSocket::stateChanged, remaining);
@@ -57,8 +93,9 @@ int parsePingTime(const QString &output) {
 
 QCoro::Task<int> testUDPConnection(QString host) {
   // The host comes from the service: it must never be read by ping as an option.
-  if (!isPlainHost(host)) co_return 0;
+  if (g_stopped || !isPlainHost(host)) co_return 0;
   QProcess process;
+  const InFlight registered(&process);
   process.setProcessChannelMode(QProcess::MergedChannels);
   const QStringList args{QStringLiteral("-n"),
                          QStringLiteral("-c"),

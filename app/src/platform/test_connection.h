@@ -18,6 +18,12 @@ QCoro::Task<int> testTCPConnection(QString host, int port,
 // Echo reply time of one system ping (one request, 2000 ms wait, 1 s interval, TTL 255).
 QCoro::Task<int> testUDPConnection(QString host);
 
+// Ends every test in flight (each reports no answer once its event arrives) and answers every later one
+// with 0 at once: for the end of the program, so that no test is left waiting in a coroutine frame that is
+// never resumed. testsInFlight() counts the tests not finished yet.
+void stopAll();
+int testsInFlight();
+
 // The reply time of the first result in ping's output, in whole milliseconds; 0 when there is none.
 int parsePingTime(const QString &output);
 // True when `host` can only be read as a host name or address, never as a command-line option.

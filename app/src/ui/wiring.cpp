@@ -1,8 +1,13 @@
 #include "ui/wiring.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
+#include "api/http.h"
+#include "platform/test_connection.h"
 #include "records/country_type.h"
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
@@ -113,4 +118,18 @@ void wireApplication() {
   wireSettings();
   wireStartupScreens();
   wireUiPort();
+}
+
+void shutDownApplication() {
+  Http::stopAll();
+  TestConnection::stopAll();
+  // The stopped work reports through the event loop; a bound keeps a stuck one from holding the exit.
+  const QDeadlineTimer deadline(3000);
+  QTimer wake;  // wakes the wait below, so the bound holds when nothing else happens
+  wake.start(50);
+  while ((Http::requestsInFlight() > 0 || TestConnection::testsInFlight() > 0) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // Resumptions still queued, then whatever was released meanwhile.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

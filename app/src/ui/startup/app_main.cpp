@@ -18,10 +18,15 @@ int appMain(int argc, char **argv) {
   options.arguments = QCoreApplication::arguments();
   // An engine left running by an earlier run (or a crash) is stopped before anything else starts.
   Startup::setEngineCleanup([]() -> QCoro::Task<void> { co_await Tunvex::clean(); });
-  Startup startup(options);
-  QQmlApplicationEngine engine;
-  // The clean-up of step 5 may wait on a child process; the sequence runs its own loop until it ends.
-  const int code = QCoro::waitFor(startup.run(engine));
-  if (code != 0 || !startup.uiStarted()) return code;
-  return app.exec();
+  int code = 0;
+  {
+    Startup startup(options);
+    QQmlApplicationEngine engine;
+    // The clean-up of step 5 may wait on a child process; the sequence runs its own loop until it ends.
+    code = QCoro::waitFor(startup.run(engine));
+    if (code == 0 && startup.uiStarted()) code = app.exec();
+    // The engine and its windows go here, before the end of the run below and the application object.
+  }
+  shutDownApplication();
+  return code;
 }
