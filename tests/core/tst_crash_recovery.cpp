@@ -83,8 +83,8 @@ class TstCrashRecovery : public QObject {
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
     QCoro::waitFor(connectV(level()));
     QVERIFY2(np()->isOn(), "the engine did not report started");
-    QVERIFY(proxyOnEngine());
-    QVERIFY(QFile::exists(autostartPath()));
+    // The engine reports started once its inbound listens and points the desktop at it right after.
+    QTRY_VERIFY(proxyOnEngine() && QFile::exists(autostartPath()));
     QVERIFY(alive(enginePid()));
   }
 

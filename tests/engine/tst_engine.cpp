@@ -695,13 +695,16 @@ class TstEngine : public QObject {
              key(http, QStringLiteral("host")) == QLatin1String("'127.0.0.1'") &&
              key(http, QStringLiteral("port")) == QString::number(fixture::inboundPort(dir.logPath()));
     };
+    // The engine reports started once its inbound listens; the desktop's settings follow right after.
+    auto startedAndSet = [&](const EngineDir &dir) {
+      return waitStarted(dir.controlPort) && QTest::qWaitFor([&] { return pointsAt(dir); }, 10000);
+    };
 
     {  // set while running, restored on SIGTERM
       EngineDir dir;
       dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
-      QVERIFY2(pointsAt(dir), qPrintable(dir.log()));
+      QVERIFY2(startedAndSet(dir), qPrintable(dir.log()));
       QVERIFY(key(QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host")) ==
               QLatin1String("'127.0.0.1'"));
       QVERIFY(QFile::exists(autostart));
@@ -715,7 +718,7 @@ class TstEngine : public QObject {
       EngineDir dir;
       dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY(startedAndSet(dir));
       engine.process.kill();
       QVERIFY(engine.process.waitForFinished(5000));
       QVERIFY(pointsAt(dir));
@@ -731,7 +734,7 @@ class TstEngine : public QObject {
       EngineDir dir;
       dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY(startedAndSet(dir));
       const QStringList command = autostartCommand();
       QCOMPARE(command, (QStringList{enginePath(), QStringLiteral("restore-proxy")}));
       // No secret in the entry, which lives in the user's configuration folder.
@@ -758,16 +761,30 @@ class TstEngine : public QObject {
       first.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       second.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine a(first.dir.path());
-      QVERIFY(waitStarted(first.controlPort));
+      QVERIFY(startedAndSet(first));
       RunningEngine b(second.dir.path());
-      QVERIFY(waitStarted(second.controlPort));
-      QVERIFY(pointsAt(second));
+      QVERIFY(startedAndSet(second));
       a.process.terminate();
       QVERIFY(a.process.waitForFinished(5000));
       QVERIFY(pointsAt(second));
       b.process.terminate();
       QVERIFY(b.process.waitForFinished(5000));
       QVERIFY(userSettings());
+    }
+    {  // a stop while the settings are being written (a disconnect right after "connected") ends with the
+       // user's own settings: each write of the desktop tool takes a while here
+      qputenv("FAKE_GSETTINGS_DELAY", "0.1");
+      EngineDir dir;
+      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine engine(dir.dir.path());
+      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY(!pointsAt(dir));  // eight writes of 0.1 s each are not done yet
+      engine.process.terminate();
+      QVERIFY(engine.process.waitForFinished(10000));
+      QCOMPARE(engine.process.exitCode(), 0);
+      qunsetenv("FAKE_GSETTINGS_DELAY");
+      QVERIFY(userSettings());
+      QVERIFY(!QFile::exists(autostart));
     }
     qputenv("PATH", savedPath);
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
