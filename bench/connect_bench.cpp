@@ -21,6 +21,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -49,6 +51,9 @@ struct Moments {
 };
 
 QElapsedTimer g_clock;
+// The table rows' stream: standard output as the program found it. The client's console lines, which also go
+// to standard output, are sent to standard error, so that only rows reach whoever collects the table.
+FILE *g_rows = stdout;
 qint64 g_pressMs = 0;
 qint64 g_pressEpochMs = 0;
 Moments g_moments;
@@ -112,8 +117,8 @@ void row(const QString &what, const Stats &s, const QString &unit, double budget
                            .arg(s.high, 0, 'f', decimals)
                            .arg(budget, 0, 'f', unit == QLatin1String("s") ? 0 : 0)
                            .arg(pass ? QStringLiteral("pass") : QStringLiteral("fail"));
-  std::fputs(text.toUtf8().constData(), stdout);
-  std::fflush(stdout);
+  std::fputs(text.toUtf8().constData(), g_rows);
+  std::fflush(g_rows);
 }
 
 void say(const QString &text) {
@@ -151,6 +156,8 @@ QCoro::Task<int> run(int runs, int passes) {
   // Press → connected, rule and global mode in turn (paired: the machine's load hits both alike).
   QList<double> total[2];
   QList<Moments> moments[2];
+  constexpr int kMaxFailures = 3;
+  int failures = 0;
   for (int i = 0; i < runs; ++i) {
     for (int mode = 0; mode < 2; ++mode) {
       np->setGlobalAgent(mode == 1);
@@ -160,8 +167,15 @@ QCoro::Task<int> run(int runs, int passes) {
       co_await connectV(level);
       const double connected = sincePress();
       if (!np->isOn()) {
-        say(QStringLiteral("connect_bench: the connect failed"));
-        co_return 1;
+        // Every stop ends every engine on the machine: a test or another client stopping its engine
+        // meanwhile ends this one too. The run is repeated, a few times at most, and said so.
+        if (++failures > kMaxFailures) {
+          say(QStringLiteral("connect_bench: the connect failed %1 times").arg(failures));
+          co_return 1;
+        }
+        say(QStringLiteral("connect_bench: a connect failed (another engine user on this machine?); run repeated"));
+        --mode;
+        continue;
       }
       readEngineLog();
       total[mode] << connected;
@@ -278,6 +292,9 @@ QCoro::Task<void> runAndExit(int runs, int passes) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+  const int rowsFd = ::dup(STDOUT_FILENO);
+  if (rowsFd >= 0 && ::dup2(STDERR_FILENO, STDOUT_FILENO) >= 0) g_rows = ::fdopen(rowsFd, "w");
+  if (!g_rows) g_rows = stderr;
   QCoreApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Brevane"));
   QCoreApplication::setApplicationName(QStringLiteral("brevaneVPN"));

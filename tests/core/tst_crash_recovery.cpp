@@ -199,8 +199,8 @@ class TstCrashRecovery : public QObject {
     // The next start: the engine clean-up, then the node store's start-up.
     QCoro::waitFor(Tunvex::clean());
     QTRY_VERIFY(!alive(pid));
-    QTRY_VERIFY(userProxy());
-    QVERIFY(!QFile::exists(autostartPath()));
+    // The engine restores the user's settings itself as it stops.
+    QTRY_VERIFY(userProxy() && !QFile::exists(autostartPath()));
     QCoro::waitFor(AppLoaderController::initNodes());
     QCOMPARE(disconnectReports(), disconnectsBefore + 1);
     QVERIFY(!np()->isOn());
