@@ -27,7 +27,8 @@ bool ControlApi::listen(QString *error) {
                    .arg(m_server.errorString());
       return false;
     }
-    QThread::msleep(100);
+    // An engine being replaced gives the port up as soon as it handles its SIGTERM.
+    QThread::msleep(10);
   }
   EngineLog::info(
       QStringLiteral("control API: listening on %1:%2").arg(m_config.host.toString()).arg(m_config.port));

@@ -1,6 +1,9 @@
 #include "engine.h"
 
 #include "capture_inbound.h"
+#include <QHostAddress>
+#include <QThread>
+
 #include "control_api.h"
 #include "engine_log.h"
 #include "mixed_inbound.h"
@@ -16,6 +19,7 @@ Engine::Engine(EngineConfig config, QObject *parent)
 Engine::~Engine() {
   // The session threads hand connections to the relay: they end before it does.
   for (MixedInbound *inbound : m_inbounds) inbound->close();
+  if (m_proxyThread) m_proxyThread->wait();
 }
 
 bool Engine::start(QString *error) {
@@ -56,6 +60,12 @@ void Engine::onRuleSetsLoaded() {
     m_inbounds << inbound;
   }
 
+  // Started as soon as the inbounds listen and the rule sets are in: that is when a client can use the
+  // engine. Pointing the desktop at the inbound runs a desktop tool several times (over a second on a busy
+  // desktop), so it runs on a thread of its own while the control API already says "started".
+  if (m_control) m_control->setStarted(true);
+  EngineLog::info(QStringLiteral("engine started"));
+
   for (MixedInbound *inbound : m_inbounds) {
     if (!inbound->config().setSystemProxy) continue;
     const QHostAddress listen = inbound->address();
@@ -64,22 +74,35 @@ void Engine::onRuleSetsLoaded() {
         (listen == QHostAddress::Any || listen == QHostAddress::AnyIPv4 || listen == QHostAddress::AnyIPv6)
             ? QStringLiteral("127.0.0.1")
             : listen.toString();
-    QString why;
-    if (!SystemProxy::available(&why)) {
-      EngineLog::info(QStringLiteral("system proxy: not set (%1); point programs at %2:%3")
-                          .arg(why, host)
-                          .arg(inbound->port()));
-    } else if (!SystemProxy::enable(host, inbound->port(), &why)) {
-      EngineLog::error(QStringLiteral("system proxy: %1").arg(why));
-    } else {
-      m_systemProxySet = true;
-      EngineLog::info(QStringLiteral("system proxy: set to %1:%2").arg(host).arg(inbound->port()));
-    }
+    const quint16 port = inbound->port();
+    auto result = std::make_shared<ProxyResult>();
+    m_proxyResult = result;
+    m_proxyThread = QThread::create([host, port, result] {
+      if (!SystemProxy::available(&result->why)) return;
+      result->available = true;
+      result->set = SystemProxy::enable(host, port, &result->why);
+    });
+    connect(m_proxyThread, &QThread::finished, this, [this, host, port, result] {
+      if (m_stopped) return;  // stop() took the result over
+      logProxyResult(*result, host, port);
+      m_systemProxySet = result->set;
+    });
+    m_proxyThread->setParent(this);
+    m_proxyThread->start();
     break;  // one system proxy
   }
+}
 
-  if (m_control) m_control->setStarted(true);
-  EngineLog::info(QStringLiteral("engine started"));
+void Engine::logProxyResult(const ProxyResult &result, const QString &host, quint16 port) {
+  if (!result.available) {
+    EngineLog::info(QStringLiteral("system proxy: not set (%1); point programs at %2:%3")
+                        .arg(result.why, host)
+                        .arg(port));
+  } else if (!result.set) {
+    EngineLog::error(QStringLiteral("system proxy: %1").arg(result.why));
+  } else {
+    EngineLog::info(QStringLiteral("system proxy: set to %1:%2").arg(host).arg(port));
+  }
 }
 
 void Engine::startCapture(const InboundConfig &in, const SessionContext &context) {
@@ -103,8 +126,15 @@ void Engine::stop() {
   m_stopped = true;
   if (m_capture) m_capture->close();
   for (MixedInbound *inbound : m_inbounds) inbound->close();
-  if (m_relay) m_relay->stop();
+  // The control API goes first: a successor engine can take its port at once, and a client never reads
+  // "started" from an engine that is on its way out.
   if (m_control) m_control->close();
+  if (m_relay) m_relay->stop();
+  // Settings being written are finished first, so the restore below is the last word on them.
+  if (m_proxyThread) {
+    m_proxyThread->wait();
+    m_systemProxySet = m_proxyResult->set;
+  }
   QString error;
   if (m_systemProxySet && !SystemProxy::restore(true, &error))
     EngineLog::error(QStringLiteral("system proxy: %1").arg(error));

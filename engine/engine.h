@@ -14,9 +14,11 @@ class ControlApi;
 class MixedInbound;
 class RuleSetLoader;
 class SocketRelay;
+class QThread;
 
 // One run of the engine: control API first (so "/started" can say "not yet"), then the rule sets, then the
-// inbounds and the system proxy; "started" once all of them are up.
+// inbounds; "started" once they are up. The system proxy is set after that, on a thread of its own; a stop
+// waits for it before it restores the user's settings.
 class Engine : public QObject {
   Q_OBJECT
  public:
@@ -34,6 +36,12 @@ class Engine : public QObject {
  private:
   void onRuleSetsLoaded();
   void startCapture(const InboundConfig &in, const SessionContext &context);
+  struct ProxyResult {
+    bool available = false;
+    bool set = false;
+    QString why;
+  };
+  static void logProxyResult(const ProxyResult &result, const QString &host, quint16 port);
 
   EngineConfig m_config;
   Router m_router;
@@ -45,5 +53,7 @@ class Engine : public QObject {
   QList<MixedInbound *> m_inbounds;
   CaptureInbound *m_capture = nullptr;
   bool m_systemProxySet = false;
+  QThread *m_proxyThread = nullptr;
+  std::shared_ptr<ProxyResult> m_proxyResult;
   bool m_stopped = false;
 };

@@ -171,6 +171,16 @@ bool SystemProxy::restore(bool onlyOwn, QString *error) {
     if (!onlyOwn) QFile::remove(autostartFile());
     return true;
   }
+  if (!onlyOwn) {
+    // Settings of another engine that still runs are its own to restore as it stops (on the SIGTERM that
+    // comes with every stop), and it may hold the lock for a while doing so: a clear before a start must not
+    // wait for that. The file is replaced whole (QSaveFile), so it is read safely without the lock.
+    QFile peek(stateFile());
+    if (peek.open(QIODevice::ReadOnly)) {
+      const qint64 pid = QJsonDocument::fromJson(peek.readAll()).object().value(QStringLiteral("pid")).toInteger();
+      if (pid != QCoreApplication::applicationPid() && engineRunning(pid)) return true;
+    }
+  }
   QLockFile lock(lockPath());
   lock.lock();
   QFile in(stateFile());

@@ -83,8 +83,8 @@ class TstCrashRecovery : public QObject {
     QTRY_COMPARE(np()->connectionState(), NodeProvider::Disconnected);
     QCoro::waitFor(connectV(level()));
     QVERIFY2(np()->isOn(), "the engine did not report started");
-    QVERIFY(proxyOnEngine());
-    QVERIFY(QFile::exists(autostartPath()));
+    // The engine reports started once its inbound listens and points the desktop at it right after.
+    QTRY_VERIFY(proxyOnEngine() && QFile::exists(autostartPath()));
     QVERIFY(alive(enginePid()));
   }
 
@@ -214,8 +214,8 @@ class TstCrashRecovery : public QObject {
     // The next start: the engine clean-up, then the node store's start-up.
     QCoro::waitFor(Tunvex::clean());
     QTRY_VERIFY(!alive(pid));
-    QTRY_VERIFY(userProxy());
-    QVERIFY(!QFile::exists(autostartPath()));
+    // The engine restores the user's settings itself as it stops.
+    QTRY_VERIFY(userProxy() && !QFile::exists(autostartPath()));
     QCoro::waitFor(AppLoaderController::initNodes());
     QCOMPARE(disconnectReports(), disconnectsBefore + 1);
     QVERIFY(!np()->isOn());

@@ -14,6 +14,7 @@
 #include "fake_engine.h"
 #include "platform/preferences.h"
 #include "request_body.h"
+#include "silent_port.h"
 #include "stand_in_server.h"
 #include "store/locale_provider.h"
 #include "store/node_provider.h"
@@ -40,6 +41,27 @@ class TstNodeStore : public QObject {
   int m_catalogueVersion = 0;
   static constexpr int kNodesPerCatalogue = 300;
   QTcpServer m_probe;
+  // When set, the catalogue the service answers.
+  QByteArray m_catalogue;
+
+  // A catalogue of groups, each a list of (node id, port on 127.0.0.1).
+  static QByteArray catalogueOf(const QList<QList<QPair<int, int>>> &groups) {
+    QJsonArray groupArray;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+      QJsonArray nodes;
+      for (const auto &[id, port] : groups.at(g)) {
+        nodes.append(QJsonObject{{"id", id},
+                                 {"name", QStringLiteral("n%1").arg(id)},
+                                 {"ip", "127.0.0.1"},
+                                 {"port", QString::number(port)},
+                                 {"vip_type", 1}});
+      }
+      const QJsonObject country{{"code", "JP"}, {"name", "Japan"}, {"nodes", nodes}};
+      groupArray.append(QJsonObject{{"id", int(g + 1)}, {"countries", QJsonArray{country}}});
+    }
+    const QJsonObject root{{"code", 200}, {"data", QJsonObject{{"groups", groupArray}}}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+  }
 
   static QList<int> idsOf(int version) {
     QList<int> ids;
@@ -89,6 +111,7 @@ class TstNodeStore : public QObject {
                 .toUtf8());
       }
       if (r.path == "/api/server/node/tree") {
+        if (!m_catalogue.isEmpty()) return StandInServer::json(m_catalogue);
         if (m_catalogueVersion > 0) return StandInServer::json(versionedCatalogue());
         if (m_catalogueFails) return StandInServer::json("{\"code\":500,\"msg\":\"x\"}");
         // Node 11 sits in two groups; node 12 only in the second. Ports are closed: speeds are 0.
@@ -120,6 +143,7 @@ class TstNodeStore : public QObject {
     m_wordedCatalogue = false;
     LocaleProvider::instance()->setLocale(QStringLiteral("zh"));
     m_catalogueVersion = 0;
+    m_catalogue.clear();
     m_probe.disconnect(this);
     m_service.clearRequests();
     for (const char *key :
@@ -234,6 +258,60 @@ class TstNodeStore : public QObject {
     QCOMPARE(np()->speedTable().ids(), (QList<int>{11, 12}));
     QCOMPARE(np()->speedTable().value(12).countryCode, QStringLiteral("US"));
     QCOMPARE(np()->getFastestNodeId(3), -1);  // nothing answered
+  }
+
+  // A node listed in several groups is one server: a pass opens one test connection to it, whatever the
+  // number of groups, and every listing shows the speed.
+  void speedPassTestsEachDistinctNodeOnce_data() {
+    QTest::addColumn<int>("groups");  // every node is listed in each group
+    QTest::newRow("one group") << 1;
+    QTest::newRow("three groups") << 3;
+  }
+  void speedPassTestsEachDistinctNodeOnce() {
+    QFETCH(int, groups);
+    constexpr int kNodes = 12;
+    QList<QPair<int, int>> nodes;
+    for (int id = 1; id <= kNodes; ++id) nodes << qMakePair(id, int(m_probe.serverPort()));
+    m_catalogue = catalogueOf(QList<QList<QPair<int, int>>>(groups, nodes));
+    int connections = 0;
+    connect(&m_probe, &QTcpServer::newConnection, this, [&] {
+      while (QTcpSocket *s = m_probe.nextPendingConnection()) {
+        s->deleteLater();
+        ++connections;
+      }
+    });
+    QCoro::waitFor(np()->setNodeList(true));
+    QTRY_VERIFY(!np()->measuring());
+    QTRY_COMPARE(connections, kNodes);
+    QCoreApplication::processEvents();  // a test connection beyond the distinct nodes would show here
+    QCOMPARE(connections, kNodes);
+    QCOMPARE(np()->speedTable().size(), kNodes);
+    for (int id = 1; id <= kNodes; ++id) QVERIFY(np()->speedOf(id) > 0);
+  }
+
+  // Nodes that never answer are tested side by side, never more than the bound at once: each test holds a
+  // connect pending at a silent port, so the kernel's table of pending connects shows the tests under way.
+  void speedPassRunsABoundedNumberOfTestsAtOnce() {
+    SilentPort silent;
+    QVERIFY(silent.isValid());
+    constexpr int kNodes = 2 * NodeProvider::kParallelSpeedTests;
+    QList<QPair<int, int>> nodes;
+    for (int id = 1; id <= kNodes; ++id) nodes << qMakePair(id, int(silent.port()));
+    m_catalogue = catalogueOf({nodes});
+    QSignalSpy finished(np(), &NodeProvider::speedPassFinished);
+    QCoro::waitFor(np()->setNodeList(true));
+    QVERIFY(np()->measuring());
+    int most = 0;
+    QTimer sample;
+    connect(&sample, &QTimer::timeout, this, [&] { most = std::max(most, silent.pendingConnects()); });
+    sample.start(20);
+    QTRY_VERIFY_WITH_TIMEOUT(!np()->measuring(), 30000);
+    sample.stop();
+    QCOMPARE(most, NodeProvider::kParallelSpeedTests);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(np()->speedTable().size(), kNodes);
+    for (int id = 1; id <= kNodes; ++id) QCOMPARE(np()->speedOf(id), 0);
+    QCOMPARE(silent.pendingConnects(), 0);  // every test gave its connect up
   }
 
   void routingMode() {

@@ -872,13 +872,22 @@ class TstEngine : public QObject {
              key(http, QStringLiteral("host")) == QLatin1String("'127.0.0.1'") &&
              key(http, QStringLiteral("port")) == QString::number(fixture::inboundPort(dir.logPath()));
     };
+    // The engine reports started once its inbound listens; the desktop's settings follow right after, and
+    // the engine logs when it has written all of them.
+    auto startedAndSet = [&](const EngineDir &dir) {
+      return waitStarted(dir.controlPort) && QTest::qWaitFor(
+                                                 [&] {
+                                                   return dir.log().contains(QLatin1String("system proxy: set to")) &&
+                                                          pointsAt(dir);
+                                                 },
+                                                 10000);
+    };
 
     {  // set while running, restored on SIGTERM
       EngineDir dir;
       dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
-      QVERIFY2(pointsAt(dir), qPrintable(dir.log()));
+      QVERIFY2(startedAndSet(dir), qPrintable(dir.log()));
       QVERIFY(key(QStringLiteral("org.gnome.system.proxy.socks"), QStringLiteral("host")) ==
               QLatin1String("'127.0.0.1'"));
       QVERIFY(QFile::exists(autostart));
@@ -892,7 +901,7 @@ class TstEngine : public QObject {
       EngineDir dir;
       dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY2(startedAndSet(dir), qPrintable(dir.log()));
       engine.process.kill();
       QVERIFY(engine.process.waitForFinished(5000));
       QVERIFY(pointsAt(dir));
@@ -908,7 +917,7 @@ class TstEngine : public QObject {
       EngineDir dir;
       dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY2(startedAndSet(dir), qPrintable(dir.log()));
       const QStringList command = autostartCommand();
       QCOMPARE(command, (QStringList{enginePath(), QStringLiteral("restore-proxy")}));
       // No secret in the entry, which lives in the user's configuration folder.
@@ -935,16 +944,46 @@ class TstEngine : public QObject {
       first.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       second.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
       RunningEngine a(first.dir.path());
-      QVERIFY(waitStarted(first.controlPort));
+      QVERIFY2(startedAndSet(first), qPrintable(first.log()));
       RunningEngine b(second.dir.path());
-      QVERIFY(waitStarted(second.controlPort));
-      QVERIFY(pointsAt(second));
+      QVERIFY2(startedAndSet(second), qPrintable(second.log()));
       a.process.terminate();
       QVERIFY(a.process.waitForFinished(5000));
       QVERIFY(pointsAt(second));
       b.process.terminate();
       QVERIFY(b.process.waitForFinished(5000));
       QVERIFY(userSettings());
+    }
+    {  // "clear" before a start leaves a running engine's settings to that engine, which restores them as it
+       // stops: a connect does not wait for an engine on its way out
+      EngineDir dir;
+      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine engine(dir.dir.path());
+      QVERIFY2(startedAndSet(dir), qPrintable(dir.log()));
+      QProcess clear;
+      clear.start(enginePath(), {QStringLiteral("-S"), passPhrase(), QStringLiteral("clear")});
+      QVERIFY(clear.waitForFinished(10000));
+      QCOMPARE(clear.exitCode(), 0);
+      QVERIFY(pointsAt(dir));
+      engine.process.terminate();
+      QVERIFY(engine.process.waitForFinished(10000));
+      QVERIFY(userSettings());
+      QVERIFY(!QFile::exists(autostart));
+    }
+    {  // a stop while the settings are being written (a disconnect right after "connected") ends with the
+       // user's own settings: each write of the desktop tool takes a while here
+      qputenv("FAKE_GSETTINGS_DELAY", "0.1");
+      EngineDir dir;
+      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+      RunningEngine engine(dir.dir.path());
+      QVERIFY(waitStarted(dir.controlPort));
+      QVERIFY(!pointsAt(dir));  // eight writes of 0.1 s each are not done yet
+      engine.process.terminate();
+      QVERIFY(engine.process.waitForFinished(10000));
+      QCOMPARE(engine.process.exitCode(), 0);
+      qunsetenv("FAKE_GSETTINGS_DELAY");
+      QVERIFY(userSettings());
+      QVERIFY(!QFile::exists(autostart));
     }
     qputenv("PATH", savedPath);
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");

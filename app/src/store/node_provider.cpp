@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
+#include <memory>
+#include <vector>
 
 #include "api/basic/public_api.h"
 #include "api/mode/node_api.h"
@@ -148,6 +151,43 @@ QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
   if (reload) emit changed();
 }
 
+namespace {
+
+// One reach test of a node: the ping for UDP nodes, a bounded TCP connect for the rest; 0 for no answer.
+QCoro::Task<int> measureNode(NodeListTypeGroupsCountriesNodes node) {
+  if (node.protocol == QLatin1String("hysteria2")) co_return co_await TestConnection::testUDPConnection(node.ip);
+  bool ok = false;
+  const int port = node.port.toInt(&ok, 10);
+  if (!ok) co_return 0;
+  const QString host = node.ip;
+  co_return co_await TestConnection::testTCPConnection(host, port);
+}
+
+}  // namespace
+
+// What the workers of one round share: the round's distinct nodes, the next one to take, the speeds so far.
+struct NodeProvider::SpeedRound {
+  int generation = 0;
+  QList<NodeListTypeGroupsCountriesNodes> nodes;
+  qsizetype next = 0;
+  QHash<int, int> speeds;
+  bool superseded = false;
+};
+
+QCoro::Task<void> NodeProvider::speedWorker(std::shared_ptr<SpeedRound> round) {
+  QPointer<NodeProvider> self(this);
+  while (!round->superseded && round->next < round->nodes.size()) {
+    const NodeListTypeGroupsCountriesNodes node = round->nodes.at(round->next++);
+    const int speed = co_await measureNode(node);
+    if (!self) co_return;
+    if (round->generation != m_catalogueGeneration) {
+      round->superseded = true;  // the other workers stop at their next node
+      co_return;
+    }
+    round->speeds.insert(node.id, speed);
+  }
+}
+
 QCoro::Task<void> NodeProvider::getNodeSpeed() {
   QPointer<NodeProvider> self(this);
   if (m_measuring) {
@@ -158,39 +198,43 @@ QCoro::Task<void> NodeProvider::getNodeSpeed() {
   // Each round measures the catalogue of its start into a table of its own; the round's table replaces
   // the store's only if no newer catalogue arrived meanwhile, else the next round measures the newer one.
   for (;;) {
-    const int generation = m_catalogueGeneration;
+    auto round = std::make_shared<SpeedRound>();
+    round->generation = m_catalogueGeneration;
     const QList<NodeListTypeGroups> catalogue = m_nodeList;
-    SpeedTable measured;
-    bool superseded = false;
+    // A node listed in several groups is one server: it is tested once per round.
+    QSet<int> seen;
     for (const auto &group : catalogue) {
       for (const auto &country : group.countries) {
         for (const auto &node : country.nodes) {
-          int speed = 0;
-          if (node.protocol == QLatin1String("hysteria2")) {
-            speed = co_await TestConnection::testUDPConnection(node.ip);
-          } else {
-            bool ok = false;
-            const int port = node.port.toInt(&ok, 10);
-            if (ok) speed = co_await TestConnection::testTCPConnection(node.ip, port);
+          if (!seen.contains(node.id)) {
+            seen.insert(node.id);
+            round->nodes << node;
           }
-          if (!self) co_return;
-          if (generation != m_catalogueGeneration) {
-            superseded = true;
-            break;
-          }
-          NodeSpeedMapType record;
-          record.countryCode = country.code;
-          record.countryName = country.name;
-          record.name = node.name;
-          record.speed = speed;
-          record.vipType = node.vipType;
-          measured.insert(node.id, record);
         }
-        if (superseded) break;
       }
-      if (superseded) break;
     }
-    if (!superseded && generation == m_catalogueGeneration) {
+    // Every test is bounded (2 s); with kParallelSpeedTests at once a pass over many silent nodes costs a
+    // fraction of one test per node.
+    std::vector<QCoro::Task<void>> workers;
+    const qsizetype count = std::min<qsizetype>(kParallelSpeedTests, round->nodes.size());
+    for (qsizetype i = 0; i < count; ++i) workers.push_back(speedWorker(round));
+    for (QCoro::Task<void> &worker : workers) co_await worker;
+    if (!self) co_return;
+    if (!round->superseded && round->generation == m_catalogueGeneration) {
+      SpeedTable measured;
+      for (const auto &group : catalogue) {
+        for (const auto &country : group.countries) {
+          for (const auto &node : country.nodes) {
+            NodeSpeedMapType record;
+            record.countryCode = country.code;
+            record.countryName = country.name;
+            record.name = node.name;
+            record.speed = round->speeds.value(node.id);
+            record.vipType = node.vipType;
+            measured.insert(node.id, record);
+          }
+        }
+      }
       m_speeds = measured;
       break;
     }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 #include "records/check_node_type.h"
 #include "records/country_type.h"
@@ -96,11 +97,13 @@ class NodeProvider : public QObject {
   Q_INVOKABLE bool isCollected(int nodeId) const;
 
   // Speeds.
-  // Measures every catalogue node, one at a time. A call while a pass runs waits for that pass instead of
+  // Measures every distinct catalogue node once (a node listed in several groups is tested once), up to
+  // kParallelSpeedTests at a time, each test bounded. A call while a pass runs waits for that pass instead of
   // starting a second one. When the catalogue changes during a pass, the running pass stops writing, and
   // one follow-up pass measures the newest catalogue; the table then holds exactly that catalogue's nodes
   // and waiters resume only then.
   QCoro::Task<void> getNodeSpeed();
+  static constexpr int kParallelSpeedTests = 8;
   const SpeedTable &speedTable() const { return m_speeds; }
   SpeedTable &speedTable() { return m_speeds; }
   Q_INVOKABLE int speedOf(int nodeId) const { return m_speeds.value(nodeId).speed; }
@@ -165,6 +168,9 @@ class NodeProvider : public QObject {
   void tick();
   // While connected a new catalogue is not measured; the speeds of nodes it no longer lists go.
   void dropSpeedsOutsideCatalogue();
+  struct SpeedRound;
+  // Takes the round's next untested node until none is left or a newer catalogue arrived.
+  QCoro::Task<void> speedWorker(std::shared_ptr<SpeedRound> round);
 
   QList<NodeListTypeGroups> m_nodeList;
   CheckNodeType m_checkNode;

@@ -2,7 +2,11 @@
 
 #include <deployment.h>
 
+#include <qcoro/qcorotimer.h>
+#include <unistd.h>
+
 #include <QCoroProcess>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +26,8 @@ namespace {
 constexpr int kDirectoryLifetimeMs = 10000;
 // Neither killall nor "clear" should take long; a hung one must not hold the connection up for ever.
 constexpr int kWaitMs = 30000;
+// How long a stop waits for the engines it signalled to end.
+constexpr int kEngineExitWaitMs = 5000;
 
 void writeRecord(const QStringList &directories) {
   const QString path = Proc::configRecordPath();
@@ -50,6 +56,20 @@ bool isOurConfigDirectory(const QString &directory) {
   if (!name.match(info.fileName()).hasMatch()) return false;
   return QFileInfo(info.absolutePath()).canonicalFilePath() ==
          QFileInfo(QDir::tempPath()).canonicalFilePath();
+}
+
+// Engines of this user that are still running (the kernel keeps the first 15 bytes of a process name).
+bool enginesRunning() {
+  const QByteArray name = Proc::processName().toUtf8().left(15);
+  const uint uid = ::getuid();
+  const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString &pid : pids) {
+    if (pid.isEmpty() || !pid.at(0).isDigit()) continue;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name) continue;
+    if (QFileInfo(QStringLiteral("/proc/") + pid).ownerId() == uid) return true;
+  }
+  return false;
 }
 
 QString &executableRef() {
@@ -168,5 +188,12 @@ bool Proc::killAllEmbeddedService() {
 QCoro::Task<void> Proc::stop() {
   co_await resolve();
   co_await kill();
+  // A stopping engine puts the desktop's proxy settings back itself, and "clear" leaves the settings of a
+  // running engine to it; so the stop waits (bounded) for the engines to end, and "clear" then repairs
+  // what one that could not finish left behind. A later start never waits for an engine on its way out.
+  QElapsedTimer waited;
+  waited.start();
+  while (enginesRunning() && waited.elapsed() < kEngineExitWaitMs)
+    co_await QCoro::sleepFor(std::chrono::milliseconds(20));
   co_await clear();
 }

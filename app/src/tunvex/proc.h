@@ -18,7 +18,7 @@ class Proc {
   // the configuration cannot be written; a launch that fails is only logged.
   static QCoro::Task<QString> start(QString logPath, QString outbound, QString country,
                                     QString rulesetUrlPrefix, QStringList endpoints);
-  // Resolve, kill, clear.
+  // Resolve, kill, wait (at most 5 s) for the engines to end, clear.
   static QCoro::Task<void> stop();
 
   // The host's clean-up when the application quits: "/usr/bin/killall -TERM embedded_service", waiting for it

@@ -22,6 +22,11 @@ std::chrono::milliseconds &startedTimeout() {
   return limit;
 }
 
+// How often a connect asks the engine whether it started. A request on loopback costs well under a
+// millisecond and the engine is up some tens of milliseconds after its launch, so a long pause here would be
+// most of the connect's time.
+constexpr std::chrono::milliseconds kStartedPollInterval{20};
+
 std::chrono::milliseconds &retryPause() {
   static std::chrono::milliseconds pause{1000};
   return pause;
@@ -71,7 +76,7 @@ QCoro::Task<void> _start(int nodeId) {
     waited.start();
     bool started = co_await Sbox::serviceStarted();
     while (!started && waited.elapsed() < startedTimeout().count()) {
-      co_await QCoro::sleepFor(std::chrono::milliseconds(200));
+      co_await QCoro::sleepFor(kStartedPollInterval);
       started = co_await Sbox::serviceStarted();
     }
     if (!started) {
