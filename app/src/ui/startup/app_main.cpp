@@ -16,11 +16,11 @@ int appMain(int argc, char **argv) {
 
   Startup::Options options;
   options.arguments = QCoreApplication::arguments();
-  // An engine left running by an earlier run (or a crash) is stopped before anything else starts.
+  // An engine left running by an earlier run (or a crash) is stopped once the window is up; an engine start
+  // waits for that.
   Startup::setEngineCleanup([]() -> QCoro::Task<void> { co_await Tunvex::clean(); });
   Startup startup(options);
   QQmlApplicationEngine engine;
-  // The clean-up of step 5 may wait on a child process; the sequence runs its own loop until it ends.
   const int code = QCoro::waitFor(startup.run(engine));
   if (code != 0 || !startup.uiStarted()) return code;
   return app.exec();
