@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "bench_probe.h"
 #include "platform/single_instance.h"
 #include "register_generated_plugins.h"
 #ifdef BREVANE_E2E_HOOKS
@@ -77,6 +78,7 @@ bool HostProgram::launch() {
   m_delegate.applicationDidFinishLaunching();
   watchTerminationSignals();
   RegisterGeneratedPlugins(&m_plugins);
+  BenchProbe::installFromEnvironment(this);
 #ifdef BREVANE_E2E_HOOKS
   E2eHook::installFromEnvironment(this);
 #endif

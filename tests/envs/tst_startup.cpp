@@ -136,8 +136,9 @@ class TstStartup : public QObject {
     QCOMPARE(QFileInfo(currentPath).isDir() ? QByteArray("<dir>") : readFile(currentPath), currentAfter);
   }
 
-  // Each step finishes before the next begins: the engine clean-up sees the upgrader already swapped and the
-  // window options already set, and the stores are registered only after the clean-up has finished.
+  // Each step finishes before the next begins; the engine clean-up comes last, once the UI is up, and the
+  // sequence does not wait for it: a clean-up that takes its time (an engine program that hangs) does not
+  // keep the window away. It still sees the upgrader swapped and the window options set.
   void sequenceOrder() {
     writeFile(m_dir.filePath(QStringLiteral("bin/Upgrader_new.exe")), "v2");
     QStringList events;
@@ -145,8 +146,8 @@ class TstStartup : public QObject {
       events << QStringLiteral("cleanup:start");
       if (QFile::exists(m_dir.filePath(QStringLiteral("bin/Upgrader.exe"))))
         events << QStringLiteral("swapped");
-      if (WindowManager::instance().pendingOptions()) events << QStringLiteral("window options set");
-      co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+      if (WindowManager::instance().window()) events << QStringLiteral("window there");
+      co_await QCoro::sleepFor(std::chrono::milliseconds(300));
       events << QStringLiteral("cleanup:end");
     });
     Startup::setStoreRegistration([&] { events << QStringLiteral("stores"); });
@@ -156,9 +157,11 @@ class TstStartup : public QObject {
     const int code = QCoro::waitFor(startup.run(engine));
     QCOMPARE(code, 0);
     QVERIFY(startup.uiStarted());
-    QCOMPARE(m_steps, (QStringList{"preinit", "update0", "init", "registerStores", "loadTheme", "ui"}));
-    QCOMPARE(events,
-             (QStringList{"cleanup:start", "swapped", "window options set", "cleanup:end", "stores"}));
+    QCOMPARE(m_steps, (QStringList{"preinit", "update0", "registerStores", "loadTheme", "ui", "init"}));
+    QCOMPARE(events, (QStringList{"stores", "cleanup:start", "swapped", "window there"}));
+    QVERIFY(startup.cleanup());
+    QCoro::waitFor(*startup.cleanup());
+    QCOMPARE(events.last(), QStringLiteral("cleanup:end"));
 
     // Shown once ready, at its size, at the top centre of the screen.
     QWindow *window = WindowManager::instance().window();

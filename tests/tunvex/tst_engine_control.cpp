@@ -1,5 +1,8 @@
 #include <QCoreApplication>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../engine/engine_fixture.h"
@@ -166,6 +169,51 @@ class TstEngineControl : public QObject {
     QVERIFY(QTest::qWaitFor([] { return !waitTask(Sbox::serviceStarted()); }, 5000));
     QVERIFY(QTest::qWaitFor(
         [&] { return Sbox::getConnectLog().endsWith(QStringLiteral("engine stopped\n")); }, 5000));
+  }
+
+  // The start-up clean-up runs after the window is up, but a broken engine program must still not keep it
+  // (and every engine start, which waits for it) going: a program that does not exist fails at once, one
+  // that hangs is killed after the clean-up's limit.
+  void cleanUpWithBrokenEngineProgram_data() {
+    QTest::addColumn<QString>("script");  // "" = the program does not exist
+    QTest::newRow("missing") << QString();
+    QTest::newRow("hangs") << QStringLiteral("#!/bin/sh\nexec sleep 600\n");
+  }
+
+  void cleanUpWithBrokenEngineProgram() {
+    QFETCH(QString, script);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("embedded_service"));
+    if (!script.isEmpty()) {
+      QFile file(program);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(script.toUtf8());
+      file.close();
+      QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    MethodChannel::setMethodCallHandler(
+        QStringLiteral("tunvex"), [program](const QString &, const QVariant &) -> QCoro::Task<QVariant> {
+          co_return QVariant(program);
+        });
+    auto restore = qScopeGuard([] { TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR")); });
+
+    QCoro::Task<void> clean = Tunvex::clean();
+    QCoro::Task<void> cleaned = Tunvex::cleaned();
+    if (!script.isEmpty()) {
+      // Engine starts wait while the clean-up runs.
+      QTest::qWait(300);
+      QVERIFY(!clean.isReady());
+      QVERIFY(!cleaned.isReady());
+    }
+    QVERIFY(QTest::qWaitFor([&] { return clean.isReady(); }, 3 * Tunvex::kCleanLimitMs));
+    QVERIFY(QTest::qWaitFor([&] { return cleaned.isReady(); }, 1000));
+    if (!script.isEmpty()) {
+      // The hung program was killed, not left behind.
+      QProcess pgrep;
+      pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), program});
+      QVERIFY(pgrep.waitForFinished(5000));
+      QCOMPARE(pgrep.exitCode(), 1);  // nothing matched
+    }
   }
 
   void locatorFailureEndsStart() {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The region picker: a 200 × 280 white list at (732, 550) over a transparent barrier; a tap outside closes
@@ -40,12 +39,11 @@ Popup {
     }
 
     background: Item {
-        RectangularGlow {
-            visible: GraphicsInfo.api !== GraphicsInfo.Software
+        RoundedGlow {
+            visible: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
             anchors.fill: panel
             glowRadius: 14
-            spread: 0
-            cornerRadius: 20 + glowRadius
+            cornerRadius: 20
             color: Theme.color("popupShadow")
         }
         Rectangle {
@@ -62,9 +60,7 @@ Popup {
         id: clipArea
         // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: clipArea.width; height: clipArea.height; radius: 20 }
-        }
+        layer.effect: RoundedMask { radius: 20 }
         ListView {
             id: list
             objectName: "countryList"

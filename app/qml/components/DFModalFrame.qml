@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The frame of every dialog: a barrier that ignores taps, the content centred with its width, as high as the
@@ -57,9 +56,7 @@ Popup {
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
         // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: clipArea.width; height: clipArea.height; radius: 20 }
-        }
+        layer.effect: RoundedMask { radius: 20 }
         Loader {
             id: loader
             property var pendingProps: ({})

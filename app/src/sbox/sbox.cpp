@@ -27,10 +27,14 @@ QCoro::Task<void> engineStart(QString outbound, bool globalAgent, QString countr
   log.close();
   const QString country = globalAgent ? QString() : countryCode.toLower();
   const QStringList endpoints = Envs::apiEndpointList();
+  co_await Tunvex::cleaned();
   co_await Proc::start(logPath, outbound, country, rulesetUrlPrefix, endpoints);
 }
 
-QCoro::Task<void> engineStop() { co_await Proc::stop(); }
+QCoro::Task<void> engineStop() {
+  co_await Tunvex::cleaned();
+  co_await Proc::stop();
+}
 QCoro::Task<bool> engineStarted() { co_return co_await Tunvex::serviceStarted(); }
 QCoro::Task<SboxLink> engineLinks() { co_return co_await Tunvex::traffic(); }
 QCoro::Task<LinkProbe> engineProbe() { co_return co_await Tunvex::probe(); }

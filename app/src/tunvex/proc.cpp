@@ -5,6 +5,8 @@
 #include <qcoro/qcorotimer.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCoroProcess>
 #include <QElapsedTimer>
 #include <QDir>
@@ -25,7 +27,9 @@
 namespace {
 constexpr int kDirectoryLifetimeMs = 10000;
 // Neither killall nor "clear" should take long; a hung one must not hold the connection up for ever.
-constexpr int kWaitMs = 30000;
+constexpr int kWaitMs = Proc::kDefaultLimitMs;
+// fork and exec only: a program that cannot be run says so at once.
+constexpr int kStartMs = 5000;
 // How long a stop waits for the engines it signalled to end.
 constexpr int kEngineExitWaitMs = 5000;
 
@@ -77,14 +81,18 @@ QString &executableRef() {
   return path;
 }
 
-// Runs a program to completion; returns an error text when it could not be run.
-QCoro::Task<QString> runToEnd(QString program, QStringList arguments) {
+// Runs a program to completion, for at most `limitMs`; returns an error text when it could not be run.
+QCoro::Task<QString> runToEnd(QString program, QStringList arguments, int limitMs) {
   auto process = std::make_unique<QProcess>();
   process->setStandardOutputFile(QProcess::nullDevice());
   process->setStandardErrorFile(QProcess::nullDevice());
-  const bool started = co_await qCoro(*process).start(program, arguments);
-  if (!started) co_return process->errorString();
-  if (!co_await qCoro(*process).waitForFinished(kWaitMs)) {
+  // Not the awaitable start: it waits for the started signal only, so a program that does not exist would
+  // hold the caller for its whole 30-second default. The blocking wait returns as soon as exec succeeded
+  // or failed.
+  process->start(program, arguments);
+  if (!process->waitForStarted(kStartMs)) co_return process->errorString();
+  const bool finished = co_await qCoro(*process).waitForFinished(limitMs);
+  if (!finished) {
     process->kill();
     process->waitForFinished(1000);
     co_return QString::fromUtf8("%1 did not finish").arg(program);
@@ -105,19 +113,19 @@ QCoro::Task<void> Proc::resolve() {
   if (!path.isEmpty()) executableRef() = path;
 }
 
-QCoro::Task<void> Proc::kill() {
+QCoro::Task<void> Proc::kill(int limitMs) {
   // Named before the co_await (docs/DEVELOPING.md, "Coroutines and GCC 12").
   const QString program = QString::fromUtf8("killall");
   const QStringList arguments{QString::fromUtf8("-TERM"), processName()};
-  const QString error = co_await runToEnd(program, arguments);
+  const QString error = co_await runToEnd(program, arguments, limitMs);
   if (!error.isEmpty()) Log::debug(QString::fromUtf8("tunvex kill error: ") + error);
 }
 
-QCoro::Task<void> Proc::clear() {
+QCoro::Task<void> Proc::clear(int limitMs) {
   const QString program = executableRef();
   const QStringList arguments{QString::fromUtf8("-S"), QString::fromLatin1(deployment::kEnginePassphrase),
                               QString::fromUtf8("clear")};
-  const QString error = co_await runToEnd(program, arguments);
+  const QString error = co_await runToEnd(program, arguments, limitMs);
   if (!error.isEmpty()) Log::debug(QString::fromUtf8("tunvex clear error: ") + error);
 }
 
@@ -185,15 +193,16 @@ bool Proc::killAllEmbeddedService() {
   return true;
 }
 
-QCoro::Task<void> Proc::stop() {
+QCoro::Task<void> Proc::stop(int limitMs) {
   co_await resolve();
-  co_await kill();
+  co_await kill(limitMs);
   // A stopping engine puts the desktop's proxy settings back itself, and "clear" leaves the settings of a
   // running engine to it; so the stop waits (bounded) for the engines to end, and "clear" then repairs
   // what one that could not finish left behind. A later start never waits for an engine on its way out.
   QElapsedTimer waited;
   waited.start();
-  while (enginesRunning() && waited.elapsed() < kEngineExitWaitMs)
+  const int exitWaitMs = std::min(kEngineExitWaitMs, limitMs);
+  while (enginesRunning() && waited.elapsed() < exitWaitMs)
     co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-  co_await clear();
+  co_await clear(limitMs);
 }

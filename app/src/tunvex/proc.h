@@ -18,8 +18,11 @@ class Proc {
   // the configuration cannot be written; a launch that fails is only logged.
   static QCoro::Task<QString> start(QString logPath, QString outbound, QString country,
                                     QString rulesetUrlPrefix, QStringList endpoints);
-  // Resolve, kill, wait (at most 5 s) for the engines to end, clear.
-  static QCoro::Task<void> stop();
+  // Resolve, kill, wait (bounded) for the engines to end, clear; each child process (killall, the engine's
+  // "clear") is given `limit` to finish and is killed after it. The start-up clean-up passes a short limit: an
+  // engine that hangs must not hold the client up.
+  static constexpr int kDefaultLimitMs = 30000;
+  static QCoro::Task<void> stop(int limitMs = kDefaultLimitMs);
 
   // The host's clean-up when the application quits: "/usr/bin/killall -TERM embedded_service", waiting for it
   // on the calling thread. Returns false, after the console line "Kill all embedded service: " and the error,
@@ -38,6 +41,6 @@ class Proc {
 
  private:
   static QCoro::Task<void> resolve();
-  static QCoro::Task<void> kill();
-  static QCoro::Task<void> clear();
+  static QCoro::Task<void> kill(int limitMs = kDefaultLimitMs);
+  static QCoro::Task<void> clear(int limitMs = kDefaultLimitMs);
 };

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroTimer>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <memory>
 
@@ -17,6 +19,14 @@
 namespace {
 // A loopback request that takes longer than this means the engine is stuck; it then reads as down.
 constexpr int kControlTimeoutMs = 3000;
+
+// True while a clean-up runs.
+bool &cleaning() {
+  static bool running = false;
+  return running;
+}
+// How often a start that waits for the clean-up looks again: small beside the processes the clean-up waits for.
+constexpr auto kCleanPoll = std::chrono::milliseconds(10);
 
 QNetworkAccessManager &network() {
   // Never through a proxy: once connected the system proxy is the engine itself.
@@ -30,10 +40,22 @@ QNetworkAccessManager &network() {
 }  // namespace
 
 QCoro::Task<void> Tunvex::clean() {
-  co_await Proc::stop();
+  co_await cleaned();
+  cleaning() = true;
+  // Waiters go on however this ends (a locator that fails throws).
+  const auto release = qScopeGuard([] { cleaning() = false; });
+  const int limit = kCleanLimitMs;
+  co_await Proc::stop(limit);
   // With every engine stopped, configuration folders an earlier run left behind (it ended or crashed
   // before their removal) go too.
   Proc::removeConfigDirectories();
+}
+
+QCoro::Task<void> Tunvex::cleaned() {
+  while (cleaning()) {
+    const auto poll = kCleanPoll;
+    co_await QCoro::sleepFor(poll);
+  }
 }
 
 QCoro::Task<QJsonObject> Tunvex::_req(QString url, QJsonObject fallback, bool *reached) {

@@ -12,8 +12,15 @@
 // the process is Proc's, reached through Sbox.
 class Tunvex {
  public:
-  // Stops engines left by an earlier run; the start-up sequence waits for it.
+  // Stops engines left by an earlier run and removes the configuration folders it left. Runs once the
+  // window is up; each child process it waits for is given kCleanLimitMs and then killed, so an engine
+  // program that hangs delays nothing but itself.
+  static constexpr int kCleanLimitMs = 3000;
   static QCoro::Task<void> clean();
+  // Completes once no clean-up runs (at once when none does; otherwise it looks again every 10 ms). Starting
+  // or stopping an engine waits for it, so a connection made while the start-up clean-up still runs is not
+  // stopped by it.
+  static QCoro::Task<void> cleaned();
 
   // Zero traffic, not `reached`, while the engine cannot be asked. Throws EngineError when "up" or "down" is
   // not a number.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The reward rules over a blurred window: a white card with its title, the service's text and "Confirm".
@@ -35,13 +34,10 @@ Popup {
             sourceItem: parent.shaders && popup.parent && popup.parent.parent ? popup.parent.parent : null
             sourceRect: Qt.rect(0, 0, width, height)
         }
-        GaussianBlur {
+        GaussianBackdrop {
             anchors.fill: parent
             visible: parent.shaders
             source: snapshot
-            radius: 8
-            samples: 17
-            deviation: 4
         }
         Rectangle {
             anchors.fill: parent

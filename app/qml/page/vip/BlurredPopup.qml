@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The look of the checkout's popups: centred over a blurred window, closed only by its own controls,
@@ -34,13 +33,10 @@ Popup {
             live: false
             sourceItem: parent.shaders && popup.Window.window ? popup.Window.window.contentItem : null
         }
-        GaussianBlur {
+        GaussianBackdrop {
             anchors.fill: parent
             visible: parent.shaders
             source: under
-            deviation: 4
-            radius: 8
-            samples: 17
         }
         Rectangle {
             anchors.fill: parent

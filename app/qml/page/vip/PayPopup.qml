@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Brevane
 
 // The channel choice and the Pay button, with the confirmation, the order check and the success popups.
@@ -85,9 +84,7 @@ ColumnLayout {
                         fillMode: Image.PreserveAspectCrop
                         source: parent.visible ? row.modelData.logo : ""
                         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-                        layer.effect: OpacityMask {
-                            maskSource: Rectangle { width: 24; height: 24; radius: 12 }
-                        }
+                        layer.effect: RoundedMask { radius: 12 }
                         Accessible.ignored: true
                     }
                 }

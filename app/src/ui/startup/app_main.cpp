@@ -16,7 +16,8 @@ int appMain(int argc, char **argv) {
 
   Startup::Options options;
   options.arguments = QCoreApplication::arguments();
-  // An engine left running by an earlier run (or a crash) is stopped before anything else starts.
+  // An engine left running by an earlier run (or a crash) is stopped once the window is up; an engine start
+  // waits for that.
   Startup::setEngineCleanup([]() -> QCoro::Task<void> { co_await Tunvex::clean(); });
   int code = 0;
   {

@@ -164,7 +164,6 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine &engine) {
   if (!singleInstance()) co_return 0;
   preinit();
   update0();
-  co_await init();
   registerStores();
   if (!loadTheme(&m_error)) {
     Log::console(QStringLiteral("Start-up failed: ") + m_error);
@@ -175,5 +174,6 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine &engine) {
     co_return 1;
   }
   m_uiStarted = true;
+  m_cleanup = std::make_unique<QCoro::Task<void>>(init());
   co_return 0;
 }

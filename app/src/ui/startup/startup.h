@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 class QQmlApplicationEngine;
 class SingleInstance;
@@ -16,10 +17,11 @@ class SingleInstance;
 //   2 single instance ("4" only)
 //   3 preinit: window size and alignment, shown once ready ("3" and "4")
 //   4 update0: swap in a downloaded upgrader
-//   5 init: stop any engine left from an earlier run
-//   6 store registration
-//   7 loadTheme: a theme that cannot be read ends start-up with that error
-//   8 the UI
+//   5 store registration
+//   6 loadTheme: a theme that cannot be read ends start-up with that error
+//   7 the UI
+//   8 init: stop any engine left from an earlier run. Begun once the UI is up and not waited for: the window
+//     shows whatever the engine program does; starting an engine waits for this clean-up (Tunvex::cleaned).
 class Startup {
  public:
   struct Options {
@@ -35,10 +37,12 @@ class Startup {
   ~Startup();
 
   // Steps 2 to 8. 0 when the UI runs; otherwise the exit code (a second instance ends with 0 too, and
-  // then `uiStarted()` is false).
+  // then `uiStarted()` is false). Completes with step 7; step 8 then runs on in the event loop.
   QCoro::Task<int> run(QQmlApplicationEngine &engine);
   bool uiStarted() const { return m_uiStarted; }
   QString error() const { return m_error; }
+  // Step 8 while it runs; null before it began.
+  QCoro::Task<void> *cleanup() { return m_cleanup.get(); }
 
   // The individual steps.
   bool singleInstance();
@@ -61,7 +65,7 @@ class Startup {
   static void swapUpgrader(const QString &directory);
 
   // Hooks the later pieces set before start-up runs.
-  // Step 5: stops any engine a previous run left behind (the engine control's clean-up); waited for.
+  // Step 8: stops any engine a previous run left behind (the engine control's clean-up).
   static void setEngineCleanup(std::function<QCoro::Task<void>()> hook);
   // Step 6: creates or registers the application-wide stores, in their order.
   static void setStoreRegistration(std::function<void()> hook);
@@ -77,4 +81,5 @@ class Startup {
   bool m_uiStarted = false;
   QString m_error;
   SingleInstance *m_instance = nullptr;
+  std::unique_ptr<QCoro::Task<void>> m_cleanup;
 };
