@@ -1,4 +1,5 @@
 import QtQuick
+import Brevane
 
 // A soft shadow around a rounded rectangle: fill the rectangle with it (anchors.fill) and it spreads
 // `glowRadius` beyond each edge. Needs shaders: hide it under the software renderer.
@@ -6,7 +7,7 @@ Item {
     id: glowItem
     property real glowRadius: 14
     property real cornerRadius: 20
-    property color color: "black"
+    property color color: Theme.color("popupShadow")
 
     ShaderEffect {
         x: -glowItem.glowRadius
