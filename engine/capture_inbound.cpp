@@ -9,6 +9,7 @@
 #include "dns_forwarder.h"
 #include "engine_log.h"
 #include "nft_rules.h"
+#include "udp_capture.h"
 #include "upstream_mark.h"
 
 #ifndef SO_ORIGINAL_DST
@@ -98,6 +99,12 @@ bool CaptureInbound::start(QString *error, bool *denied) {
     if (!m_dns->listen(error)) return false;
     plan.dnsPort = m_dns->port();
   }
+  m_udp = new UdpCapture(m_context, this);
+  if (!m_udp->listen(error)) {
+    *error = QStringLiteral("%1: %2").arg(where, *error);
+    return false;
+  }
+  plan.udpPort = m_udp->port();
   UpstreamMark::set(kMark);
   if (!NftRules::install(plan, error, denied)) {
     UpstreamMark::set(0);
@@ -105,9 +112,10 @@ bool CaptureInbound::start(QString *error, bool *denied) {
     return false;
   }
   m_installed = true;
-  EngineLog::info(QStringLiteral("%1: capturing this machine's TCP%2 on 127.0.0.1:%3")
+  EngineLog::info(QStringLiteral("%1: capturing this machine's TCP%2 on 127.0.0.1:%3 and UDP on 127.0.0.1:%4")
                       .arg(where, m_dns ? QStringLiteral(" and DNS") : QString())
-                      .arg(port()));
+                      .arg(port())
+                      .arg(m_udp->port()));
   return true;
 }
 
@@ -125,6 +133,7 @@ void CaptureInbound::close() {
   }
   m_server.close();
   if (m_dns) m_dns->close();
+  if (m_udp) m_udp->close();
   for (Worker *worker : m_workers)
     QMetaObject::invokeMethod(
         worker, [worker] { worker->abortAll(); }, Qt::BlockingQueuedConnection);

@@ -9,11 +9,13 @@
 #include "proxy_session.h"
 
 class DnsForwarder;
+class UdpCapture;
 
 // The system-wide mode (type "capture"): the kernel redirects the machine's outgoing TCP connections to a
 // listener on 127.0.0.1 (nft_rules.h); each accepted connection's original destination (SO_ORIGINAL_DST)
 // then goes through the same routing rules, outbounds and relay as a proxy client's request. Port-53
-// queries go to the DNS forwarder. The engine's own sockets carry a mark the rules skip.
+// queries go to the DNS forwarder; other UDP reaches a transparent socket by TPROXY (udp_capture.h). The
+// engine's own sockets carry a mark the rules skip.
 class CaptureInbound : public QObject {
   Q_OBJECT
  public:
@@ -49,6 +51,7 @@ class CaptureInbound : public QObject {
   SessionContext m_context;
   Listener m_server{this};
   DnsForwarder *m_dns = nullptr;
+  UdpCapture *m_udp = nullptr;
   QList<QThread *> m_threads;
   QList<Worker *> m_workers;
   quint64 m_nextId = 1;

@@ -16,6 +16,7 @@
 #include <cerrno>
 
 #include "engine_log.h"
+#include "policy_route.h"
 
 namespace {
 // Runs nftables commands in this process (no child program: a file capability on the engine would not
@@ -33,6 +34,10 @@ bool runNft(const QString &commands, QString *error) {
   if (rc != 0) *error = QString::fromLocal8Bit(nft_ctx_get_error_buffer(ctx)).trimmed();
   nft_ctx_free(ctx);
   return rc == 0;
+}
+
+PolicyRoute::Spec policySpec() {
+  return PolicyRoute::Spec{NftRules::kUdpMark, NftRules::kRouteTable, NftRules::kRulePriority};
 }
 
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -78,6 +83,24 @@ QString NftRules::rulesetText(const Plan &plan) {
   t += QStringLiteral("    ip daddr @exclude4 return\n");
   t += QStringLiteral("    meta nfproto ipv4 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort);
   t += QStringLiteral("  }\n");
+  if (plan.udpPort != 0) {
+    // UDP cannot be redirected by NAT and keep its destination, so it is marked here (the same exceptions as
+    // above, DNS aside when the forwarder answers it); the mark routes it back in through "lo" (the policy
+    // route), where TPROXY gives it to the engine's transparent socket with its destination intact.
+    t += QStringLiteral("  chain capture_udp_output {\n    type route hook output priority mangle; policy accept;\n");
+    t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
+    t += QStringLiteral("    meta nfproto ipv4 fib daddr type { local, broadcast, multicast } return\n");
+    t += QStringLiteral("    ip daddr 127.0.0.0/8 return\n");
+    if (plan.dnsPort != 0) t += QStringLiteral("    meta nfproto ipv4 udp dport 53 return\n");
+    t += QStringLiteral("    ip daddr @exclude4 return\n");
+    t += QStringLiteral("    meta nfproto ipv4 meta l4proto udp meta mark set 0x%1\n").arg(kUdpMark, 0, 16);
+    t += QStringLiteral("  }\n");
+    t += QStringLiteral("  chain capture_udp_prerouting {\n    type filter hook prerouting priority mangle; policy accept;\n");
+    t += QStringLiteral("    iifname \"lo\" meta nfproto ipv4 meta l4proto udp meta mark 0x%1 tproxy ip to 127.0.0.1:%2 accept\n")
+             .arg(kUdpMark, 0, 16)
+             .arg(plan.udpPort);
+    t += QStringLiteral("  }\n");
+  }
   // IPv6 is not carried: refused (rather than let it pass beside the node), so programs fall back to IPv4.
   t += QStringLiteral("  chain guard_output {\n    type filter hook output priority 0; policy accept;\n");
   t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
@@ -97,8 +120,15 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
   const QString path = markerPath();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile marker(path);
-  const QJsonObject body{{QStringLiteral("pid"), QCoreApplication::applicationPid()},
-                         {QStringLiteral("nft_table"), QStringLiteral("inet %1").arg(QLatin1String(kTable))}};
+  QJsonObject body{{QStringLiteral("pid"), QCoreApplication::applicationPid()},
+                   {QStringLiteral("nft_table"), QStringLiteral("inet %1").arg(QLatin1String(kTable))}};
+  if (plan.udpPort != 0) {
+    body.insert(QStringLiteral("ip_rule"), QStringLiteral("priority %1 fwmark 0x%2 lookup %3")
+                                               .arg(kRulePriority)
+                                               .arg(kUdpMark, 0, 16)
+                                               .arg(kRouteTable));
+    body.insert(QStringLiteral("ip_route"), QStringLiteral("local default dev lo table %1").arg(kRouteTable));
+  }
   if (!marker.open(QIODevice::WriteOnly) || marker.write(QJsonDocument(body).toJson()) < 0 || !marker.commit()) {
     *error = QStringLiteral("cannot write %1: %2").arg(path, marker.errorString());
     return false;
@@ -108,6 +138,12 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
     QFile::remove(path);
     return false;
   }
+  if (plan.udpPort != 0 && !PolicyRoute::install(policySpec(), error)) {
+    if (error->contains(QLatin1String("not permitted"))) *denied = true;
+    QString ignored;
+    remove(&ignored);
+    return false;
+  }
   return true;
 }
 
@@ -115,8 +151,15 @@ bool NftRules::remove(QString *error) {
   const QString path = markerPath();
   if (!QFile::exists(path)) return true;
   // "add" first, so that deleting a table that is already gone is no error.
+  // The policy route is removed whether or not this run installed it: a marker of an older run may name it.
+  QString routeError;
+  const bool routeRemoved = PolicyRoute::remove(policySpec(), &routeError);
   if (!runNft(QStringLiteral("add table inet %1\ndelete table inet %1\n").arg(QLatin1String(kTable)), error))
     return false;
+  if (!routeRemoved) {
+    *error = routeError;
+    return false;
+  }
   QFile::remove(path);
   return true;
 }
