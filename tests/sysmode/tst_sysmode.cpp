@@ -251,6 +251,7 @@ class TestSysmode : public QObject {
   void capturedTcpTakesTheRoutedWay();
   void capturedUdpTakesTheRoutedWay_data();
   void capturedUdpTakesTheRoutedWay();
+  void idleUdpFlowsEnd();
   void dnsGoesToTheConfiguredResolverThroughTheNode();
   void rulesAreRemoved_data();
   void rulesAreRemoved();
@@ -269,6 +270,7 @@ class TestSysmode : public QObject {
   // The client namespace's network state equals m_before; else m_stateDiff says which lines differ.
   bool sameState();
   QString m_stateDiff;
+  QStringList m_engineEnv;  // NAME=value for the next engines
 
   lab::Namespaces m_ns;
   bool m_ready = false;
@@ -360,6 +362,7 @@ void TestSysmode::cleanupTestCase() {
 
 void TestSysmode::cleanup() {
   stopEngine();
+  m_engineEnv.clear();
   if (m_http) m_http->peers.clear();
   if (m_dns) m_dns->peers.clear();
   if (m_echo) m_echo->peers.clear();
@@ -420,6 +423,8 @@ bool TestSysmode::startEngine(const QStringList &wrapper) {
   m_engine = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir->path() + QStringLiteral("/cache"));
+  for (const QString &setting : std::as_const(m_engineEnv))
+    env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
   m_engine->setProcessEnvironment(env);
   m_engine->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_engine->start(QStringLiteral("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client()} +
@@ -551,6 +556,29 @@ void TestSysmode::capturedUdpTakesTheRoutedWay() {
   QCOMPARE(engineLog().count("UDP: " + lab::kClientLink.toLatin1()), 2);
   stopEngine();
   QVERIFY2(sameState(), qPrintable(m_stateDiff));
+}
+
+// A flow that stays quiet ends: its answering socket (bound to the destination) and its association with the
+// node let go, and the program's next datagram opens a new flow that works as the first did.
+void TestSysmode::idleUdpFlowsEnd() {
+  m_engineEnv = QStringList{QStringLiteral("BREVANE_ENGINE_UDP_IDLE_TIMEOUT_MS=300")};
+  writeConfig(Mode::Global, true, kEngineNodePort);
+  QVERIFY(startEngine());
+  const QString boundToDestination = QStringLiteral("%1:%2").arg(lab::kHost).arg(kEchoPort);
+  auto answeringSockets = [this, boundToDestination] {
+    QString sockets;
+    lab::run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client(), QStringLiteral("ss"),
+              QStringLiteral("-uan")},
+             &sockets);
+    return sockets.count(boundToDestination);
+  };
+  QCOMPARE(echo(lab::kHost, "before"), QByteArray("before"));
+  QVERIFY2(QTest::qWaitFor([&] { return engineLog().contains(qPrintable(" UDP " + boundToDestination + " closed")); }, 5000),
+           engineLog().constData());
+  QCOMPARE(answeringSockets(), 0);
+  QCOMPARE(echo(lab::kHost, "after"), QByteArray("after"));
+  QVERIFY2(engineLog().contains("[2] inbound/capture[in_capture]: UDP: "), engineLog().constData());
+  QCOMPARE(m_echo->peers, (QStringList{lab::kNodeSide, lab::kNodeSide}));
 }
 
 void TestSysmode::dnsGoesToTheConfiguredResolverThroughTheNode() {
