@@ -35,21 +35,23 @@ class CaptureInbound : public QObject {
  private:
   class Listener : public QTcpServer {
    public:
-    explicit Listener(CaptureInbound *owner) : m_owner(owner) {}
+    Listener(CaptureInbound *owner, bool v6) : m_owner(owner), m_v6(v6) {}
 
    protected:
-    void incomingConnection(qintptr descriptor) override { m_owner->dispatch(descriptor); }
+    void incomingConnection(qintptr descriptor) override { m_owner->dispatch(descriptor, m_v6); }
 
    private:
     CaptureInbound *m_owner;
+    bool m_v6;
   };
   class Worker;
 
-  void dispatch(qintptr descriptor);
+  void dispatch(qintptr descriptor, bool v6);
 
   InboundConfig m_config;
   SessionContext m_context;
-  Listener m_server{this};
+  Listener m_server{this, false};
+  Listener m_server6{this, true};  // on ::1, for IPv6 connections (not listening where IPv6 is off)
   DnsForwarder *m_dns = nullptr;
   UdpCapture *m_udp = nullptr;
   QList<QThread *> m_threads;

@@ -56,11 +56,10 @@ bool NftRules::haveNetAdmin() {
 }
 
 QString NftRules::rulesetText(const Plan &plan) {
-  QStringList v4;
-  for (const Cidr &c : plan.exclude) {
-    if (c.network.protocol() != QAbstractSocket::IPv4Protocol) continue;
-    v4 << QStringLiteral("%1/%2").arg(c.network.toString()).arg(c.prefix);
-  }
+  QStringList v4, v6;
+  for (const Cidr &c : plan.exclude)
+    (c.network.protocol() == QAbstractSocket::IPv4Protocol ? v4 : v6)
+        << QStringLiteral("%1/%2").arg(c.network.toString()).arg(c.prefix);
   const QString table = QString::fromLatin1(kTable);
   QString t;
   // "add" then "delete" then the table: replaces a leftover table in the same transaction.
@@ -68,6 +67,9 @@ QString NftRules::rulesetText(const Plan &plan) {
   t += QStringLiteral("table inet %1 {\n").arg(table);
   t += QStringLiteral("  set exclude4 {\n    type ipv4_addr\n    flags interval\n");
   if (!v4.isEmpty()) t += QStringLiteral("    elements = { %1 }\n").arg(v4.join(QStringLiteral(", ")));
+  t += QStringLiteral("  }\n");
+  t += QStringLiteral("  set exclude6 {\n    type ipv6_addr\n    flags interval\n");
+  if (!v6.isEmpty()) t += QStringLiteral("    elements = { %1 }\n").arg(v6.join(QStringLiteral(", ")));
   t += QStringLiteral("  }\n");
   // Programs on this machine: TCP (and DNS) to anywhere but here goes to the engine's listeners.
   t += QStringLiteral("  chain capture_output {\n    type nat hook output priority -100; policy accept;\n");
@@ -82,6 +84,13 @@ QString NftRules::rulesetText(const Plan &plan) {
   }
   t += QStringLiteral("    ip daddr @exclude4 return\n");
   t += QStringLiteral("    meta nfproto ipv4 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort);
+  if (plan.tcpPort6 != 0) {
+    t += QStringLiteral("    meta nfproto ipv6 fib daddr type { local, multicast } return\n");
+    t += QStringLiteral("    ip6 daddr { ::1, fe80::/10, ff00::/8 } return\n");
+    t += QStringLiteral("    meta nfproto ipv6 tcp dport 53 redirect to :%1\n").arg(plan.tcpPort6);
+    t += QStringLiteral("    ip6 daddr @exclude6 return\n");
+    t += QStringLiteral("    meta nfproto ipv6 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort6);
+  }
   t += QStringLiteral("  }\n");
   if (plan.udpPort != 0) {
     // UDP cannot be redirected by NAT and keep its destination, so it is marked here (the same exceptions as
@@ -101,11 +110,15 @@ QString NftRules::rulesetText(const Plan &plan) {
              .arg(plan.udpPort);
     t += QStringLiteral("  }\n");
   }
-  // IPv6 is not carried: refused (rather than let it pass beside the node), so programs fall back to IPv4.
+  // What IPv6 the engine does not carry is refused (rather than let it pass beside the node), so programs fall
+  // back to IPv4: all of it without the IPv6 listener, else UDP (and DNS, which the forwarder answers over IPv4).
   t += QStringLiteral("  chain guard_output {\n    type filter hook output priority 0; policy accept;\n");
   t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
-  t += QStringLiteral(
-      "    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto { tcp, udp } reject\n");
+  if (plan.tcpPort6 == 0)
+    t += QStringLiteral(
+        "    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto { tcp, udp } reject\n");
+  else
+    t += QStringLiteral("    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto udp reject\n");
   t += QStringLiteral("  }\n}\n");
   return t;
 }

@@ -19,10 +19,11 @@ class NftRules {
 
   struct Plan {
     quint16 tcpPort = 0;  // the capture listener on 127.0.0.1
+    quint16 tcpPort6 = 0;  // the capture listener on ::1; 0: IPv6 is refused instead
     quint16 udpPort = 0;  // the transparent UDP socket on 127.0.0.1; 0: UDP other than DNS is not captured
     quint16 dnsPort = 0;  // the DNS listener on 127.0.0.1; 0: port-53 traffic is captured like any other
     quint32 mark = 0;     // packets of the engine's own sockets, never captured
-    QList<Cidr> exclude;  // IPv4 networks left alone besides loopback and the machine's own addresses
+    QList<Cidr> exclude;  // networks left alone besides loopback and the machine's own addresses
   };
 
   // The ruleset text for a plan (one table, replaced atomically if it exists).

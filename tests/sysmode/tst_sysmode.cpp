@@ -57,13 +57,24 @@ sockaddr_in socketAddress(const QString &address, quint16 port) {
   return a;
 }
 
-// Connects, sends the request, reads until the peer closes.
+sockaddr_in6 socketAddress6(const QString &address, quint16 port) {
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_port = htons(port);
+  ::inet_pton(AF_INET6, address.toLatin1().constData(), &a.sin6_addr);
+  return a;
+}
+
+// Connects (over IPv6 for an IPv6 address), sends the request, reads until the peer closes.
 QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &request) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool v6 = address.contains(QLatin1Char(':'));
+  const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   setTimeouts(fd, 5);
   const sockaddr_in a = socketAddress(address, port);
+  const sockaddr_in6 a6 = socketAddress6(address, port);
   QByteArray out;
-  if (::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0 &&
+  if ((v6 ? ::connect(fd, reinterpret_cast<const sockaddr *>(&a6), sizeof a6)
+          : ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a)) == 0 &&
       ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
     char buffer[65536];
     for (;;) {
@@ -131,13 +142,20 @@ QByteArray dnsQuery(const QByteArray &name) {
 
 // ---- the test host (in-process servers made inside the host namespace) ----
 
-// GET /bytes/N answers N bytes and closes; records the address each connection came from.
+// An address as the test names it: an IPv4 peer of a dual-stack socket as plain IPv4.
+QString plainAddress(const QHostAddress &a) {
+  bool isV4 = false;
+  const quint32 v4 = a.toIPv4Address(&isV4);
+  return isV4 ? QHostAddress(v4).toString() : a.toString();
+}
+
+// GET /bytes/N answers N bytes and closes (over IPv4 and IPv6); records the address each connection came from.
 class HttpHost : public QObject {
  public:
   bool listen() {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket *s = m_server.nextPendingConnection()) {
-        peers << s->peerAddress().toString();
+        peers << plainAddress(s->peerAddress());
         s->setParent(this);
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::readyRead, s, [s] {
@@ -151,7 +169,7 @@ class HttpHost : public QObject {
         });
       }
     });
-    return m_server.listen(QHostAddress::AnyIPv4, kHttpPort);
+    return m_server.listen(QHostAddress::Any, kHttpPort);
   }
   QStringList peers;
 
@@ -490,6 +508,8 @@ void TestSysmode::capturedTcpTakesTheRoutedWay_data() {
   QTest::newRow("rule mode: the chosen country direct") << int(Mode::Rule) << lab::kHostHome << lab::kClientLink;
   QTest::newRow("global mode: the local network stays local") << int(Mode::Global) << lab::kLocalResolver
                                                               << lab::kClientLink;
+  QTest::newRow("global mode: IPv6 through the node") << int(Mode::Global) << lab::kHost6 << lab::kNodeSide6;
+  QTest::newRow("rule mode: IPv6 abroad through the node") << int(Mode::Rule) << lab::kHost6 << lab::kNodeSide6;
 }
 
 void TestSysmode::capturedTcpTakesTheRoutedWay() {
