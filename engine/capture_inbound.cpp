@@ -108,6 +108,7 @@ bool CaptureInbound::start(QString *error, bool *denied) {
     return false;
   }
   plan.udpPort = m_udp->port();
+  plan.udpPort6 = m_udp->port6();
   UpstreamMark::set(kMark);
   if (!NftRules::install(plan, error, denied)) {
     UpstreamMark::set(0);

@@ -36,8 +36,8 @@ bool runNft(const QString &commands, QString *error) {
   return rc == 0;
 }
 
-PolicyRoute::Spec policySpec() {
-  return PolicyRoute::Spec{NftRules::kUdpMark, NftRules::kRouteTable, NftRules::kRulePriority};
+PolicyRoute::Spec policySpec(bool v6 = false) {
+  return PolicyRoute::Spec{NftRules::kUdpMark, NftRules::kRouteTable, NftRules::kRulePriority, v6};
 }
 
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -92,6 +92,7 @@ QString NftRules::rulesetText(const Plan &plan) {
     t += QStringLiteral("    meta nfproto ipv6 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort6);
   }
   t += QStringLiteral("  }\n");
+  const bool udp6 = plan.tcpPort6 != 0 && plan.udpPort6 != 0;
   if (plan.udpPort != 0) {
     // UDP cannot be redirected by NAT and keep its destination, so it is marked here (the same exceptions as
     // above, DNS aside when the forwarder answers it); the mark routes it back in through "lo" (the policy
@@ -103,22 +104,37 @@ QString NftRules::rulesetText(const Plan &plan) {
     if (plan.dnsPort != 0) t += QStringLiteral("    meta nfproto ipv4 udp dport 53 return\n");
     t += QStringLiteral("    ip daddr @exclude4 return\n");
     t += QStringLiteral("    meta nfproto ipv4 meta l4proto udp meta mark set 0x%1\n").arg(kUdpMark, 0, 16);
+    if (udp6) {
+      // IPv6 DNS is not marked: the guard below refuses it, so resolvers ask over IPv4, where the forwarder is.
+      t += QStringLiteral("    meta nfproto ipv6 fib daddr type { local, multicast } return\n");
+      t += QStringLiteral("    ip6 daddr { ::1, fe80::/10, ff00::/8 } return\n");
+      t += QStringLiteral("    meta nfproto ipv6 udp dport 53 return\n");
+      t += QStringLiteral("    ip6 daddr @exclude6 return\n");
+      t += QStringLiteral("    meta nfproto ipv6 meta l4proto udp meta mark set 0x%1\n").arg(kUdpMark, 0, 16);
+    }
     t += QStringLiteral("  }\n");
     t += QStringLiteral("  chain capture_udp_prerouting {\n    type filter hook prerouting priority mangle; policy accept;\n");
     t += QStringLiteral("    iifname \"lo\" meta nfproto ipv4 meta l4proto udp meta mark 0x%1 tproxy ip to 127.0.0.1:%2 accept\n")
              .arg(kUdpMark, 0, 16)
              .arg(plan.udpPort);
+    if (udp6)
+      t += QStringLiteral("    iifname \"lo\" meta nfproto ipv6 meta l4proto udp meta mark 0x%1 tproxy ip6 to [::1]:%2 accept\n")
+               .arg(kUdpMark, 0, 16)
+               .arg(plan.udpPort6);
     t += QStringLiteral("  }\n");
   }
   // What IPv6 the engine does not carry is refused (rather than let it pass beside the node), so programs fall
-  // back to IPv4: all of it without the IPv6 listener, else UDP (and DNS, which the forwarder answers over IPv4).
+  // back to IPv4: all of it without the IPv6 listener, else UDP without the IPv6 UDP socket, else DNS (which the
+  // forwarder answers over IPv4).
   t += QStringLiteral("  chain guard_output {\n    type filter hook output priority 0; policy accept;\n");
   t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
   if (plan.tcpPort6 == 0)
     t += QStringLiteral(
         "    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto { tcp, udp } reject\n");
-  else
+  else if (!udp6)
     t += QStringLiteral("    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto udp reject\n");
+  else
+    t += QStringLiteral("    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } udp dport 53 reject\n");
   t += QStringLiteral("  }\n}\n");
   return t;
 }
@@ -141,6 +157,10 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
                                                .arg(kUdpMark, 0, 16)
                                                .arg(kRouteTable));
     body.insert(QStringLiteral("ip_route"), QStringLiteral("local default dev lo table %1").arg(kRouteTable));
+    if (plan.tcpPort6 != 0 && plan.udpPort6 != 0) {
+      body.insert(QStringLiteral("ip6_rule"), body.value(QStringLiteral("ip_rule")));
+      body.insert(QStringLiteral("ip6_route"), body.value(QStringLiteral("ip_route")));
+    }
   }
   if (!marker.open(QIODevice::WriteOnly) || marker.write(QJsonDocument(body).toJson()) < 0 || !marker.commit()) {
     *error = QStringLiteral("cannot write %1: %2").arg(path, marker.errorString());
@@ -151,7 +171,7 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
     QFile::remove(path);
     return false;
   }
-  if (plan.udpPort != 0 && !PolicyRoute::install(policySpec(), error)) {
+  if (plan.udpPort != 0 && !PolicyRoute::install(policySpec(plan.tcpPort6 != 0 && plan.udpPort6 != 0), error)) {
     if (error->contains(QLatin1String("not permitted"))) *denied = true;
     QString ignored;
     remove(&ignored);

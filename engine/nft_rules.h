@@ -21,6 +21,7 @@ class NftRules {
     quint16 tcpPort = 0;  // the capture listener on 127.0.0.1
     quint16 tcpPort6 = 0;  // the capture listener on ::1; 0: IPv6 is refused instead
     quint16 udpPort = 0;  // the transparent UDP socket on 127.0.0.1; 0: UDP other than DNS is not captured
+    quint16 udpPort6 = 0;  // the same on ::1 (with tcpPort6 only); 0: IPv6 UDP is refused
     quint16 dnsPort = 0;  // the DNS listener on 127.0.0.1; 0: port-53 traffic is captured like any other
     quint32 mark = 0;     // packets of the engine's own sockets, never captured
     QList<Cidr> exclude;  // networks left alone besides loopback and the machine's own addresses

@@ -59,12 +59,12 @@ bool request(Message &m, std::initializer_list<int> ignored, QString *error) {
   return false;
 }
 
-Message ruleMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned short flags) {
+Message ruleMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned short flags, int family) {
   Message m{};
   m.header.nlmsg_len = NLMSG_LENGTH(sizeof(fib_rule_hdr));
   m.header.nlmsg_type = type;
   m.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | flags;
-  m.rule.family = AF_INET;
+  m.rule.family = static_cast<unsigned char>(family);
   m.rule.action = FR_ACT_TO_TBL;
   m.rule.table = RT_TABLE_UNSPEC;
   addU32(m, FRA_FWMARK, spec.mark);
@@ -74,12 +74,12 @@ Message ruleMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned
   return m;
 }
 
-Message routeMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned short flags) {
+Message routeMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned short flags, int family) {
   Message m{};
   m.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
   m.header.nlmsg_type = type;
   m.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | flags;
-  m.route.rtm_family = AF_INET;
+  m.route.rtm_family = static_cast<unsigned char>(family);
   m.route.rtm_dst_len = 0;
   m.route.rtm_table = RT_TABLE_UNSPEC;
   m.route.rtm_protocol = RTPROT_BOOT;
@@ -94,43 +94,52 @@ Message routeMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigne
 bool PolicyRoute::install(const Spec &spec, QString *error) {
   QString ignored;
   remove(spec, &ignored);
-  Message rule = ruleMessage(spec, RTM_NEWRULE, NLM_F_CREATE | NLM_F_EXCL);
-  Message route = routeMessage(spec, RTM_NEWROUTE, NLM_F_CREATE | NLM_F_REPLACE);
-  if (!request(route, {}, error)) {
-    *error = QStringLiteral("cannot add the route \"local default dev lo table %1\": %2").arg(spec.table).arg(*error);
-    return false;
-  }
-  if (!request(rule, {}, error)) {
-    *error = QStringLiteral("cannot add the rule \"fwmark 0x%1 lookup %2\": %3")
-                 .arg(spec.mark, 0, 16)
-                 .arg(spec.table)
-                 .arg(*error);
-    remove(spec, &ignored);
-    return false;
+  for (const int family : {AF_INET, AF_INET6}) {
+    if (family == AF_INET6 && !spec.v6) break;
+    Message rule = ruleMessage(spec, RTM_NEWRULE, NLM_F_CREATE | NLM_F_EXCL, family);
+    Message route = routeMessage(spec, RTM_NEWROUTE, NLM_F_CREATE | NLM_F_REPLACE, family);
+    const QString ip = family == AF_INET6 ? QStringLiteral("-6 ") : QString();
+    if (!request(route, {}, error)) {
+      *error = QStringLiteral("cannot add the route \"%1local default dev lo table %2\": %3").arg(ip).arg(spec.table).arg(*error);
+      remove(spec, &ignored);
+      return false;
+    }
+    if (!request(rule, {}, error)) {
+      *error = QStringLiteral("cannot add the rule \"%1fwmark 0x%2 lookup %3\": %4")
+                   .arg(ip)
+                   .arg(spec.mark, 0, 16)
+                   .arg(spec.table)
+                   .arg(*error);
+      remove(spec, &ignored);
+      return false;
+    }
   }
   return true;
 }
 
 bool PolicyRoute::remove(const Spec &spec, QString *error) {
-  // The rule first: without it nothing reaches the table.
-  Message rule = ruleMessage(spec, RTM_DELRULE, 0);
-  Message route = routeMessage(spec, RTM_DELROUTE, 0);
   bool ok = true;
-  // A rule is deleted one at a time; a crashed run may have left more than one copy.
-  for (int i = 0; i < 8; ++i) {
-    QString reason;
-    Message copy = rule;
-    if (!request(copy, {}, &reason)) {
-      if (!reason.isEmpty() && reason != QString::fromLocal8Bit(std::strerror(ENOENT))) {
+  for (const int family : {AF_INET, AF_INET6}) {
+    // The rule first: without it nothing reaches the table. A machine without IPv6 has nothing to remove.
+    Message rule = ruleMessage(spec, RTM_DELRULE, 0, family);
+    Message route = routeMessage(spec, RTM_DELROUTE, 0, family);
+    // A rule is deleted one at a time; a crashed run may have left more than one copy.
+    for (int i = 0; i < 8; ++i) {
+      Message copy = rule;
+      QString reason;
+      if (request(copy, {}, &reason)) continue;
+      if (reason != QString::fromLocal8Bit(std::strerror(ENOENT)) &&
+          reason != QString::fromLocal8Bit(std::strerror(EAFNOSUPPORT))) {
         *error = QStringLiteral("cannot remove the policy rule: %1").arg(reason);
         ok = false;
       }
       break;
     }
-  }
-  if (!request(route, {ENOENT, ESRCH}, error)) {
-    *error = QStringLiteral("cannot remove the route of table %1: %2").arg(spec.table).arg(*error);
-    ok = false;
+    QString reason;
+    if (!request(route, {ENOENT, ESRCH, EAFNOSUPPORT}, &reason)) {
+      *error = QStringLiteral("cannot remove the route of table %1: %2").arg(spec.table).arg(reason);
+      ok = false;
+    }
   }
   return ok;
 }

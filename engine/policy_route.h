@@ -12,10 +12,11 @@ class PolicyRoute {
     quint32 mark = 0;
     quint32 table = 0;
     quint32 priority = 0;
+    bool v6 = false;  // the same rule and route ("local ::/0 dev lo") for IPv6 as well
   };
 
   // Adds the rule and the route, replacing any left from an earlier run. False with the kernel's reason.
   static bool install(const Spec &spec, QString *error);
-  // Removes both; what is already gone is no error.
+  // Removes both, for IPv4 and IPv6 whatever spec.v6 says; what is already gone is no error.
   static bool remove(const Spec &spec, QString *error);
 };

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,27 +20,52 @@ constexpr qsizetype kMaxFlows = 4096;
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-Destination fromSockaddr(const sockaddr_in &a) {
+QHostAddress plain(const QHostAddress &address) {
+  bool isV4 = false;
+  const quint32 v4 = address.toIPv4Address(&isV4);
+  return isV4 ? QHostAddress(v4) : address;
+}
+
+Destination fromSockaddr(const sockaddr_storage &s) {
   Destination d;
-  d.address = QHostAddress(ntohl(a.sin_addr.s_addr));
-  d.port = ntohs(a.sin_port);
+  if (s.ss_family == AF_INET6) {
+    const auto &a = reinterpret_cast<const sockaddr_in6 &>(s);
+    d.address = QHostAddress(a.sin6_addr.s6_addr);
+    d.port = ntohs(a.sin6_port);
+  } else {
+    const auto &a = reinterpret_cast<const sockaddr_in &>(s);
+    d.address = QHostAddress(ntohl(a.sin_addr.s_addr));
+    d.port = ntohs(a.sin_port);
+  }
   return d;
 }
 
-sockaddr_in toSockaddr(const Destination &d) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(d.address.toIPv4Address());
-  a.sin_port = htons(d.port);
-  return a;
+socklen_t toSockaddr(const Destination &d, sockaddr_storage *s) {
+  *s = {};
+  if (d.address.protocol() == QAbstractSocket::IPv6Protocol) {
+    auto *a = reinterpret_cast<sockaddr_in6 *>(s);
+    a->sin6_family = AF_INET6;
+    const Q_IPV6ADDR bytes = d.address.toIPv6Address();
+    std::memcpy(&a->sin6_addr, bytes.c, sizeof bytes.c);
+    a->sin6_port = htons(d.port);
+    return sizeof(sockaddr_in6);
+  }
+  auto *a = reinterpret_cast<sockaddr_in *>(s);
+  a->sin_family = AF_INET;
+  a->sin_addr.s_addr = htonl(d.address.toIPv4Address());
+  a->sin_port = htons(d.port);
+  return sizeof(sockaddr_in);
 }
 
 // A transparent socket: it may bind an address that is not this machine's (the destination a program sent
 // to) and receive what TPROXY hands it.
-int transparentSocket(QString *error) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+int transparentSocket(bool v6, QString *error) {
+  const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   const int on = 1;
-  if (fd < 0 || ::setsockopt(fd, SOL_IP, IP_TRANSPARENT, &on, sizeof on) != 0 ||
+  if (fd < 0 ||
+      (v6 ? ::setsockopt(fd, SOL_IPV6, IPV6_TRANSPARENT, &on, sizeof on) != 0 ||
+                ::setsockopt(fd, SOL_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0
+          : ::setsockopt(fd, SOL_IP, IP_TRANSPARENT, &on, sizeof on) != 0) ||
       ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) {
     *error = errnoText();
     if (fd >= 0) ::close(fd);
@@ -64,44 +90,54 @@ UdpCapture::UdpCapture(const SessionContext &context, QObject *parent) : QObject
 UdpCapture::~UdpCapture() { close(); }
 
 bool UdpCapture::listen(QString *error) {
-  m_fd = transparentSocket(error);
-  const int on = 1;
-  if (m_fd >= 0 && ::setsockopt(m_fd, SOL_IP, IP_RECVORIGDSTADDR, &on, sizeof on) != 0) *error = errnoText();
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof local;
-  if (m_fd < 0 || !error->isEmpty() || ::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
-      ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&local), &length) != 0) {
-    if (error->isEmpty()) *error = errnoText();
-    *error = QStringLiteral("cannot open the transparent UDP socket: %1").arg(*error);
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    return false;
+  for (int index = 0; index < 2; ++index) {
+    const bool v6 = index == 1;
+    QString reason;
+    int fd = transparentSocket(v6, &reason);
+    const int on = 1;
+    if (fd >= 0 && (v6 ? ::setsockopt(fd, SOL_IPV6, IPV6_RECVORIGDSTADDR, &on, sizeof on)
+                       : ::setsockopt(fd, SOL_IP, IP_RECVORIGDSTADDR, &on, sizeof on)) != 0)
+      reason = errnoText();
+    Destination loopback;
+    loopback.address = v6 ? QHostAddress(QHostAddress::LocalHostIPv6) : QHostAddress(QHostAddress::LocalHost);
+    sockaddr_storage local{};
+    socklen_t length = toSockaddr(loopback, &local);
+    if (fd < 0 || !reason.isEmpty() || ::bind(fd, reinterpret_cast<sockaddr *>(&local), length) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0) {
+      if (reason.isEmpty()) reason = errnoText();
+      if (fd >= 0) ::close(fd);
+      if (v6) {
+        EngineLog::info(QStringLiteral("inbound/capture[%1]: no IPv6 UDP (%2): IPv6 UDP stays refused")
+                            .arg(m_ctx.inboundTag, reason));
+        return true;
+      }
+      *error = QStringLiteral("cannot open the transparent UDP socket: %1").arg(reason);
+      return false;
+    }
+    m_fd[index] = fd;
+    m_port[index] = fromSockaddr(local).port;
+    m_notifier[index] = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier[index], &QSocketNotifier::activated, this, [this, index] { onReadable(index); });
   }
-  m_port = ntohs(local.sin_port);
-  m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-  connect(m_notifier, &QSocketNotifier::activated, this, &UdpCapture::onReadable);
   return true;
 }
 
 void UdpCapture::close() {
   const auto keys = m_flows.keys();
   for (const Key &key : keys) drop(key);
-  if (m_notifier) {
-    m_notifier->setEnabled(false);
-    delete m_notifier;
-    m_notifier = nullptr;
+  for (int index = 0; index < 2; ++index) {
+    delete m_notifier[index];
+    m_notifier[index] = nullptr;
+    if (m_fd[index] >= 0) ::close(m_fd[index]);
+    m_fd[index] = -1;
   }
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
 }
 
-void UdpCapture::onReadable() {
+void UdpCapture::onReadable(int index) {
   char payload[65536];
-  char control[CMSG_SPACE(sizeof(sockaddr_in))];
-  for (int i = 0; i < 256 && m_fd >= 0; ++i) {
-    sockaddr_in from{};
+  char control[CMSG_SPACE(sizeof(sockaddr_in6))];
+  for (int i = 0; i < 256 && m_fd[index] >= 0; ++i) {
+    sockaddr_storage from{};
     iovec io{payload, sizeof payload};
     msghdr message{};
     message.msg_name = &from;
@@ -110,16 +146,22 @@ void UdpCapture::onReadable() {
     message.msg_iovlen = 1;
     message.msg_control = control;
     message.msg_controllen = sizeof control;
-    const ssize_t n = ::recvmsg(m_fd, &message, MSG_DONTWAIT);
+    const ssize_t n = ::recvmsg(m_fd[index], &message, MSG_DONTWAIT);
     if (n < 0) return;
-    const sockaddr_in *original = nullptr;
-    for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-      if (c->cmsg_level == SOL_IP && c->cmsg_type == IP_ORIGDSTADDR)
-        original = reinterpret_cast<const sockaddr_in *>(CMSG_DATA(c));
-    if (!original || from.sin_family != AF_INET) continue;
-    const Destination destination = fromSockaddr(*original);
-    // A program that sent to the listener itself has no other destination.
-    if (destination.address.isLoopback() && destination.port == m_port) continue;
+    sockaddr_storage original{};
+    bool known = false;
+    for (cmsghdr *c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+      if ((c->cmsg_level == SOL_IP && c->cmsg_type == IP_ORIGDSTADDR) ||
+          (c->cmsg_level == SOL_IPV6 && c->cmsg_type == IPV6_ORIGDSTADDR)) {
+        std::memcpy(&original, CMSG_DATA(c), std::min<size_t>(c->cmsg_len - CMSG_LEN(0), sizeof original));
+        known = true;
+      }
+    }
+    if (!known) continue;
+    const Destination destination = fromSockaddr(original);
+    // A program that sent to a listener itself has no other destination.
+    if (destination.address.isLoopback() && (destination.port == m_port[0] || destination.port == m_port[1]))
+      continue;
     accept(fromSockaddr(from), destination, QByteArray(payload, static_cast<qsizetype>(n)));
   }
 }
@@ -147,9 +189,11 @@ void UdpCapture::accept(const Destination &source, const Destination &destinatio
       return;
     }
     QString error;
-    const int replyFd = transparentSocket(&error);
-    const sockaddr_in bound = toSockaddr(destination);
-    if (replyFd < 0 || ::bind(replyFd, reinterpret_cast<const sockaddr *>(&bound), sizeof bound) != 0) {
+    const int replyFd =
+        transparentSocket(destination.address.protocol() == QAbstractSocket::IPv6Protocol, &error);
+    sockaddr_storage bound{};
+    const socklen_t boundLength = toSockaddr(destination, &bound);
+    if (replyFd < 0 || ::bind(replyFd, reinterpret_cast<const sockaddr *>(&bound), boundLength) != 0) {
       if (error.isEmpty()) error = errnoText();
       EngineLog::warn(QStringLiteral("[%1] %2: cannot answer from %3: %4").arg(id).arg(where, destination.authority(), error));
       if (replyFd >= 0) ::close(replyFd);
@@ -172,18 +216,17 @@ void UdpCapture::accept(const Destination &source, const Destination &destinatio
 }
 
 void UdpCapture::answer(Flow *flow, const Destination &from, const QByteArray &payload) {
-  bool isV4 = false;
-  const quint32 v4 = from.address.toIPv4Address(&isV4);
-  if (!from.domain.isEmpty() || !isV4 || QHostAddress(v4) != flow->destination.address ||
+  if (!from.domain.isEmpty() || plain(from.address) != flow->destination.address ||
       from.port != flow->destination.port) {
     EngineLog::debug(QStringLiteral("[%1] inbound/capture[%2]: UDP answer from %3 dropped: not the flow's destination")
                          .arg(flow->id)
                          .arg(m_ctx.inboundTag, from.authority()));
     return;
   }
-  const sockaddr_in to = toSockaddr(flow->source);
+  sockaddr_storage to{};
+  const socklen_t toLength = toSockaddr(flow->source, &to);
   if (::sendto(flow->replyFd, payload.constData(), static_cast<size_t>(payload.size()), 0,
-               reinterpret_cast<const sockaddr *>(&to), sizeof to) >= 0)
+               reinterpret_cast<const sockaddr *>(&to), toLength) >= 0)
     m_ctx.meter->addDown(payload.size());
   else
     EngineLog::debug(QStringLiteral("[%1] inbound/capture[%2]: UDP answer to %3 lost: %4")

@@ -114,14 +114,15 @@ class Namespaces {
 
   // What the system-wide mode may change in a namespace: the packet rules, policy rules and routes.
   QString networkState(const QString &ns) const {
-    QString rules, policy, routes, routes6;
+    QString rules, policy, policy6, routes, routes6;
     run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("nft"),
          QStringLiteral("list"), QStringLiteral("ruleset")},
         &rules);
     ip(ns, QStringLiteral("rule show"), &policy);
+    ip(ns, QStringLiteral("-6 rule show"), &policy6);
     ip(ns, QStringLiteral("route show table all"), &routes);
     ip(ns, QStringLiteral("-6 route show table all"), &routes6);
-    return rules + QStringLiteral("\n--\n") + policy + QStringLiteral("\n--\n") + routes + routes6;
+    return rules + QStringLiteral("\n--\n") + policy + policy6 + QStringLiteral("\n--\n") + routes + routes6;
   }
 
  private:

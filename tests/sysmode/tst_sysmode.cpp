@@ -88,17 +88,20 @@ QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &r
 }
 
 QByteArray udpExchange(const QString &address, quint16 port, const QByteArray &payload, bool connected = false) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  const bool v6 = address.contains(QLatin1Char(':'));
+  const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   setTimeouts(fd, 4);
-  const sockaddr_in a = socketAddress(address, port);
+  const sockaddr_in a4 = socketAddress(address, port);
+  const sockaddr_in6 a6 = socketAddress6(address, port);
+  const auto *a = v6 ? reinterpret_cast<const sockaddr *>(&a6) : reinterpret_cast<const sockaddr *>(&a4);
+  const socklen_t length = v6 ? sizeof a6 : sizeof a4;
   QByteArray out;
   // A connected socket takes answers only from the address it sent to.
-  if (connected && ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
+  if (connected && ::connect(fd, a, length) != 0) {
     ::close(fd);
     return out;
   }
-  if (::sendto(fd, payload.constData(), static_cast<size_t>(payload.size()), 0, reinterpret_cast<const sockaddr *>(&a),
-               sizeof a) == payload.size()) {
+  if (::sendto(fd, payload.constData(), static_cast<size_t>(payload.size()), 0, a, length) == payload.size()) {
     char buffer[2048];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n > 0) out = QByteArray(buffer, n);
@@ -236,16 +239,17 @@ class UdpEchoHost : public QObject {
  public:
   bool listen() {
     bool ok = true;
-    for (QUdpSocket *socket : {&m_abroad, &m_home}) {
+    for (QUdpSocket *socket : {&m_abroad, &m_home, &m_abroad6}) {
       connect(socket, &QUdpSocket::readyRead, this, [this, socket] {
         while (socket->hasPendingDatagrams()) {
           const QNetworkDatagram d = socket->receiveDatagram();
-          peers << d.senderAddress().toString();
+          peers << plainAddress(d.senderAddress());
           socket->writeDatagram(d.data(), d.senderAddress(), quint16(d.senderPort()));
         }
       });
     }
-    ok = m_abroad.bind(QHostAddress(lab::kHost), kEchoPort) && m_home.bind(QHostAddress(lab::kHostHome), kEchoPort);
+    ok = m_abroad.bind(QHostAddress(lab::kHost), kEchoPort) && m_home.bind(QHostAddress(lab::kHostHome), kEchoPort) &&
+         m_abroad6.bind(QHostAddress(lab::kHost6), kEchoPort);
     return ok;
   }
   QStringList peers;
@@ -253,6 +257,7 @@ class UdpEchoHost : public QObject {
  private:
   QUdpSocket m_abroad;
   QUdpSocket m_home;
+  QUdpSocket m_abroad6;
 };
 
 }  // namespace
@@ -542,6 +547,7 @@ void TestSysmode::capturedUdpTakesTheRoutedWay_data() {
   QTest::newRow("global mode: through the node") << int(Mode::Global) << lab::kHostHome << lab::kNodeSide;
   QTest::newRow("rule mode: abroad through the node") << int(Mode::Rule) << lab::kHost << lab::kNodeSide;
   QTest::newRow("rule mode: the chosen country direct") << int(Mode::Rule) << lab::kHostHome << lab::kClientLink;
+  QTest::newRow("global mode: IPv6 through the node") << int(Mode::Global) << lab::kHost6 << lab::kNodeSide6;
 }
 
 // A UDP echo from a program that knows nothing of proxies: without the mode it goes straight to the host;
@@ -554,7 +560,8 @@ void TestSysmode::capturedUdpTakesTheRoutedWay() {
   writeConfig(Mode(mode), false, kEngineNodePort);
   QVERIFY(startEngine());
   QCOMPARE(echo(address, "baseline"), QByteArray("baseline"));
-  QCOMPARE(m_echo->peers, QStringList{lab::kClientLink});
+  const bool v6 = address.contains(QLatin1Char(':'));
+  QCOMPARE(m_echo->peers, QStringList{v6 ? lab::kClientLink6 : lab::kClientLink});
   m_echo->peers.clear();
 
   writeConfig(Mode(mode), true, kEngineNodePort);
@@ -570,10 +577,11 @@ void TestSysmode::capturedUdpTakesTheRoutedWay() {
                                m_echo->peers.join(QLatin1Char(' ')), QString::fromUtf8(engineLog()))));
   QCOMPARE(m_echo->peers, (QStringList{arrivesFrom, arrivesFrom}));
   const QByteArray nodeSaw = nodeLog().mid(nodeLogBefore);
-  const QByteArray relayed = "UDP: " + address.toLatin1() + ":" + QByteArray::number(kEchoPort) + " via direct[out_direct]";
+  const QByteArray relayed = "UDP: " + (v6 ? "[" + address.toLatin1() + "]" : address.toLatin1()) + ":" +
+                             QByteArray::number(kEchoPort) + " via direct[out_direct]";
   // The node's own log: it relayed each flow's datagrams (one association per flow), or none for direct ones.
-  QCOMPARE(nodeSaw.count(relayed), arrivesFrom == lab::kNodeSide ? 2 : 0);
-  QCOMPARE(engineLog().count("UDP: " + lab::kClientLink.toLatin1()), 2);
+  QCOMPARE(nodeSaw.count(relayed), arrivesFrom == lab::kClientLink ? 0 : 2);
+  QCOMPARE(engineLog().count("UDP: " + (v6 ? "[" + lab::kClientLink6.toLatin1() + "]" : lab::kClientLink.toLatin1())), 2);
   stopEngine();
   QVERIFY2(sameState(), qPrintable(m_stateDiff));
 }
@@ -628,11 +636,13 @@ void TestSysmode::rulesAreRemoved() {
   QVERIFY(startEngine());
   QVERIFY2(m_ns.networkState(m_ns.client()) != m_before, engineLog().constData());
   // The UDP capture's policy route is in place, so the rows below prove it is removed too.
-  QString policy, table;
-  m_ns.ip(m_ns.client(), QStringLiteral("rule show"), &policy);
-  m_ns.ip(m_ns.client(), QStringLiteral("route show table 25202"), &table);
-  QVERIFY2(policy.contains(QLatin1String("fwmark 0x62727564 lookup 25202")), qPrintable(policy));
-  QVERIFY2(table.contains(QLatin1String("local default dev lo")), qPrintable(table));
+  for (const QString &family : {QStringLiteral("-4"), QStringLiteral("-6")}) {
+    QString policy, table;
+    m_ns.ip(m_ns.client(), family + QStringLiteral(" rule show"), &policy);
+    m_ns.ip(m_ns.client(), family + QStringLiteral(" route show table 25202"), &table);
+    QVERIFY2(policy.contains(QLatin1String("fwmark 0x62727564 lookup 25202")), qPrintable(family + policy));
+    QVERIFY2(table.contains(QLatin1String("local default dev lo")), qPrintable(family + table));
+  }
   m_engine->kill();  // SIGKILL: nothing of the engine's own clean-up runs
   m_engine->waitForFinished();
   m_engine.reset();
