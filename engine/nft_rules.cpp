@@ -183,10 +183,10 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
 bool NftRules::remove(QString *error) {
   const QString path = markerPath();
   if (!QFile::exists(path)) return true;
-  // "add" first, so that deleting a table that is already gone is no error.
   // The policy route is removed whether or not this run installed it: a marker of an older run may name it.
   QString routeError;
   const bool routeRemoved = PolicyRoute::remove(policySpec(), &routeError);
+  // "add" first, so that deleting a table that is already gone is no error.
   if (!runNft(QStringLiteral("add table inet %1\ndelete table inet %1\n").arg(QLatin1String(kTable)), error))
     return false;
   if (!routeRemoved) {
