@@ -9,6 +9,7 @@
 #include "dns_forwarder.h"
 #include "engine_log.h"
 #include "nft_rules.h"
+#include "udp_capture.h"
 #include "upstream_mark.h"
 
 #ifndef SO_ORIGINAL_DST
@@ -73,6 +74,8 @@ bool CaptureInbound::start(QString *error, bool *denied) {
     *error = QStringLiteral("%1: cannot listen: %2").arg(where, m_server.errorString());
     return false;
   }
+  // IPv6 is captured where this machine has it; elsewhere it stays refused.
+  m_server6.listen(QHostAddress::LocalHostIPv6, 0);
   // Node names are looked up now: once the rules are in, a lookup would itself be captured.
   QHash<QString, QHostAddress> nodes;
   for (const OutboundConfig &o : m_context.config->outbounds) {
@@ -91,6 +94,7 @@ bool CaptureInbound::start(QString *error, bool *denied) {
   }
   NftRules::Plan plan;
   plan.tcpPort = m_server.serverPort();
+  plan.tcpPort6 = m_server6.isListening() ? m_server6.serverPort() : 0;
   plan.mark = kMark;
   plan.exclude = m_config.exclude;
   if (!m_config.dnsServer.isEmpty()) {
@@ -98,6 +102,13 @@ bool CaptureInbound::start(QString *error, bool *denied) {
     if (!m_dns->listen(error)) return false;
     plan.dnsPort = m_dns->port();
   }
+  m_udp = new UdpCapture(m_context, this);
+  if (!m_udp->listen(error)) {
+    *error = QStringLiteral("%1: %2").arg(where, *error);
+    return false;
+  }
+  plan.udpPort = m_udp->port();
+  plan.udpPort6 = m_udp->port6();
   UpstreamMark::set(kMark);
   if (!NftRules::install(plan, error, denied)) {
     UpstreamMark::set(0);
@@ -105,9 +116,10 @@ bool CaptureInbound::start(QString *error, bool *denied) {
     return false;
   }
   m_installed = true;
-  EngineLog::info(QStringLiteral("%1: capturing this machine's TCP%2 on 127.0.0.1:%3")
+  EngineLog::info(QStringLiteral("%1: capturing this machine's TCP%2 on 127.0.0.1:%3 and UDP on 127.0.0.1:%4")
                       .arg(where, m_dns ? QStringLiteral(" and DNS") : QString())
-                      .arg(port()));
+                      .arg(port())
+                      .arg(m_udp->port()));
   return true;
 }
 
@@ -124,7 +136,9 @@ void CaptureInbound::close() {
     m_installed = false;
   }
   m_server.close();
+  m_server6.close();
   if (m_dns) m_dns->close();
+  if (m_udp) m_udp->close();
   for (Worker *worker : m_workers)
     QMetaObject::invokeMethod(
         worker, [worker] { worker->abortAll(); }, Qt::BlockingQueuedConnection);
@@ -134,20 +148,29 @@ void CaptureInbound::close() {
   }
 }
 
-void CaptureInbound::dispatch(qintptr descriptor) {
+void CaptureInbound::dispatch(qintptr descriptor, bool v6) {
   const int fd = static_cast<int>(descriptor);
-  sockaddr_in original{};
+  sockaddr_storage original{};
   socklen_t length = sizeof original;
-  if (m_closed || ::getsockopt(fd, SOL_IP, SO_ORIGINAL_DST, &original, &length) != 0 ||
-      original.sin_family != AF_INET) {
+  // IP6T_SO_ORIGINAL_DST has the same number at the IPv6 level.
+  if (m_closed || ::getsockopt(fd, v6 ? SOL_IPV6 : SOL_IP, SO_ORIGINAL_DST, &original, &length) != 0 ||
+      original.ss_family != (v6 ? AF_INET6 : AF_INET)) {
     ::close(fd);
     return;
   }
   Destination destination;
-  destination.address = QHostAddress(ntohl(original.sin_addr.s_addr));
-  destination.port = ntohs(original.sin_port);
-  // A program that connected to the listener itself has no other destination.
-  if (destination.address.isLoopback() && destination.port == port()) {
+  if (v6) {
+    const auto &a = reinterpret_cast<const sockaddr_in6 &>(original);
+    destination.address = QHostAddress(a.sin6_addr.s6_addr);
+    destination.port = ntohs(a.sin6_port);
+  } else {
+    const auto &a = reinterpret_cast<const sockaddr_in &>(original);
+    destination.address = QHostAddress(ntohl(a.sin_addr.s_addr));
+    destination.port = ntohs(a.sin_port);
+  }
+  // A program that connected to a listener itself has no other destination.
+  if (destination.address.isLoopback() &&
+      (destination.port == port() || (m_server6.isListening() && destination.port == m_server6.serverPort()))) {
     ::close(fd);
     return;
   }

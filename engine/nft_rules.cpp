@@ -16,6 +16,7 @@
 #include <cerrno>
 
 #include "engine_log.h"
+#include "policy_route.h"
 
 namespace {
 // Runs nftables commands in this process (no child program: a file capability on the engine would not
@@ -35,6 +36,10 @@ bool runNft(const QString &commands, QString *error) {
   return rc == 0;
 }
 
+PolicyRoute::Spec policySpec(bool v6 = false) {
+  return PolicyRoute::Spec{NftRules::kUdpMark, NftRules::kRouteTable, NftRules::kRulePriority, v6};
+}
+
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 }  // namespace
 
@@ -51,11 +56,10 @@ bool NftRules::haveNetAdmin() {
 }
 
 QString NftRules::rulesetText(const Plan &plan) {
-  QStringList v4;
-  for (const Cidr &c : plan.exclude) {
-    if (c.network.protocol() != QAbstractSocket::IPv4Protocol) continue;
-    v4 << QStringLiteral("%1/%2").arg(c.network.toString()).arg(c.prefix);
-  }
+  QStringList v4, v6;
+  for (const Cidr &c : plan.exclude)
+    (c.network.protocol() == QAbstractSocket::IPv4Protocol ? v4 : v6)
+        << QStringLiteral("%1/%2").arg(c.network.toString()).arg(c.prefix);
   const QString table = QString::fromLatin1(kTable);
   QString t;
   // "add" then "delete" then the table: replaces a leftover table in the same transaction.
@@ -63,6 +67,9 @@ QString NftRules::rulesetText(const Plan &plan) {
   t += QStringLiteral("table inet %1 {\n").arg(table);
   t += QStringLiteral("  set exclude4 {\n    type ipv4_addr\n    flags interval\n");
   if (!v4.isEmpty()) t += QStringLiteral("    elements = { %1 }\n").arg(v4.join(QStringLiteral(", ")));
+  t += QStringLiteral("  }\n");
+  t += QStringLiteral("  set exclude6 {\n    type ipv6_addr\n    flags interval\n");
+  if (!v6.isEmpty()) t += QStringLiteral("    elements = { %1 }\n").arg(v6.join(QStringLiteral(", ")));
   t += QStringLiteral("  }\n");
   // Programs on this machine: TCP (and DNS) to anywhere but here goes to the engine's listeners.
   t += QStringLiteral("  chain capture_output {\n    type nat hook output priority -100; policy accept;\n");
@@ -77,12 +84,57 @@ QString NftRules::rulesetText(const Plan &plan) {
   }
   t += QStringLiteral("    ip daddr @exclude4 return\n");
   t += QStringLiteral("    meta nfproto ipv4 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort);
+  if (plan.tcpPort6 != 0) {
+    t += QStringLiteral("    meta nfproto ipv6 fib daddr type { local, multicast } return\n");
+    t += QStringLiteral("    ip6 daddr { ::1, fe80::/10, ff00::/8 } return\n");
+    t += QStringLiteral("    meta nfproto ipv6 tcp dport 53 redirect to :%1\n").arg(plan.tcpPort6);
+    t += QStringLiteral("    ip6 daddr @exclude6 return\n");
+    t += QStringLiteral("    meta nfproto ipv6 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort6);
+  }
   t += QStringLiteral("  }\n");
-  // IPv6 is not carried: refused (rather than let it pass beside the node), so programs fall back to IPv4.
+  const bool udp6 = plan.tcpPort6 != 0 && plan.udpPort6 != 0;
+  if (plan.udpPort != 0) {
+    // UDP cannot be redirected by NAT and keep its destination, so it is marked here (the same exceptions as
+    // above, DNS aside when the forwarder answers it); the mark routes it back in through "lo" (the policy
+    // route), where TPROXY gives it to the engine's transparent socket with its destination intact.
+    t += QStringLiteral("  chain capture_udp_output {\n    type route hook output priority mangle; policy accept;\n");
+    t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
+    t += QStringLiteral("    meta nfproto ipv4 fib daddr type { local, broadcast, multicast } return\n");
+    t += QStringLiteral("    ip daddr 127.0.0.0/8 return\n");
+    if (plan.dnsPort != 0) t += QStringLiteral("    meta nfproto ipv4 udp dport 53 return\n");
+    t += QStringLiteral("    ip daddr @exclude4 return\n");
+    t += QStringLiteral("    meta nfproto ipv4 meta l4proto udp meta mark set 0x%1\n").arg(kUdpMark, 0, 16);
+    if (udp6) {
+      // IPv6 DNS is not marked: the guard below refuses it, so resolvers ask over IPv4, where the forwarder is.
+      t += QStringLiteral("    meta nfproto ipv6 fib daddr type { local, multicast } return\n");
+      t += QStringLiteral("    ip6 daddr { ::1, fe80::/10, ff00::/8 } return\n");
+      t += QStringLiteral("    meta nfproto ipv6 udp dport 53 return\n");
+      t += QStringLiteral("    ip6 daddr @exclude6 return\n");
+      t += QStringLiteral("    meta nfproto ipv6 meta l4proto udp meta mark set 0x%1\n").arg(kUdpMark, 0, 16);
+    }
+    t += QStringLiteral("  }\n");
+    t += QStringLiteral("  chain capture_udp_prerouting {\n    type filter hook prerouting priority mangle; policy accept;\n");
+    t += QStringLiteral("    iifname \"lo\" meta nfproto ipv4 meta l4proto udp meta mark 0x%1 tproxy ip to 127.0.0.1:%2 accept\n")
+             .arg(kUdpMark, 0, 16)
+             .arg(plan.udpPort);
+    if (udp6)
+      t += QStringLiteral("    iifname \"lo\" meta nfproto ipv6 meta l4proto udp meta mark 0x%1 tproxy ip6 to [::1]:%2 accept\n")
+               .arg(kUdpMark, 0, 16)
+               .arg(plan.udpPort6);
+    t += QStringLiteral("  }\n");
+  }
+  // What IPv6 the engine does not carry is refused (rather than let it pass beside the node), so programs fall
+  // back to IPv4: all of it without the IPv6 listener, else UDP without the IPv6 UDP socket, else DNS (which the
+  // forwarder answers over IPv4).
   t += QStringLiteral("  chain guard_output {\n    type filter hook output priority 0; policy accept;\n");
   t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
-  t += QStringLiteral(
-      "    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto { tcp, udp } reject\n");
+  if (plan.tcpPort6 == 0)
+    t += QStringLiteral(
+        "    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto { tcp, udp } reject\n");
+  else if (!udp6)
+    t += QStringLiteral("    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto udp reject\n");
+  else
+    t += QStringLiteral("    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } udp dport 53 reject\n");
   t += QStringLiteral("  }\n}\n");
   return t;
 }
@@ -97,8 +149,19 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
   const QString path = markerPath();
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile marker(path);
-  const QJsonObject body{{QStringLiteral("pid"), QCoreApplication::applicationPid()},
-                         {QStringLiteral("nft_table"), QStringLiteral("inet %1").arg(QLatin1String(kTable))}};
+  QJsonObject body{{QStringLiteral("pid"), QCoreApplication::applicationPid()},
+                   {QStringLiteral("nft_table"), QStringLiteral("inet %1").arg(QLatin1String(kTable))}};
+  if (plan.udpPort != 0) {
+    body.insert(QStringLiteral("ip_rule"), QStringLiteral("priority %1 fwmark 0x%2 lookup %3")
+                                               .arg(kRulePriority)
+                                               .arg(kUdpMark, 0, 16)
+                                               .arg(kRouteTable));
+    body.insert(QStringLiteral("ip_route"), QStringLiteral("local default dev lo table %1").arg(kRouteTable));
+    if (plan.tcpPort6 != 0 && plan.udpPort6 != 0) {
+      body.insert(QStringLiteral("ip6_rule"), body.value(QStringLiteral("ip_rule")));
+      body.insert(QStringLiteral("ip6_route"), body.value(QStringLiteral("ip_route")));
+    }
+  }
   if (!marker.open(QIODevice::WriteOnly) || marker.write(QJsonDocument(body).toJson()) < 0 || !marker.commit()) {
     *error = QStringLiteral("cannot write %1: %2").arg(path, marker.errorString());
     return false;
@@ -108,15 +171,28 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
     QFile::remove(path);
     return false;
   }
+  if (plan.udpPort != 0 && !PolicyRoute::install(policySpec(plan.tcpPort6 != 0 && plan.udpPort6 != 0), error)) {
+    if (error->contains(QLatin1String("not permitted"))) *denied = true;
+    QString ignored;
+    remove(&ignored);
+    return false;
+  }
   return true;
 }
 
 bool NftRules::remove(QString *error) {
   const QString path = markerPath();
   if (!QFile::exists(path)) return true;
+  // The policy route is removed whether or not this run installed it: a marker of an older run may name it.
+  QString routeError;
+  const bool routeRemoved = PolicyRoute::remove(policySpec(), &routeError);
   // "add" first, so that deleting a table that is already gone is no error.
   if (!runNft(QStringLiteral("add table inet %1\ndelete table inet %1\n").arg(QLatin1String(kTable)), error))
     return false;
+  if (!routeRemoved) {
+    *error = routeError;
+    return false;
+  }
   QFile::remove(path);
   return true;
 }

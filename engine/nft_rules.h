@@ -11,21 +11,29 @@
 class NftRules {
  public:
   static constexpr const char *kTable = "brevane";
+  // Captured UDP: the mark the output chain sets, and the policy rule (at kRulePriority) that sends marked
+  // packets to table kRouteTable, whose "local default dev lo" brings them back in for the TPROXY rule.
+  static constexpr quint32 kUdpMark = 0x62727564;
+  static constexpr quint32 kRouteTable = 25202;
+  static constexpr quint32 kRulePriority = 25202;
 
   struct Plan {
     quint16 tcpPort = 0;  // the capture listener on 127.0.0.1
+    quint16 tcpPort6 = 0;  // the capture listener on ::1; 0: IPv6 is refused instead
+    quint16 udpPort = 0;  // the transparent UDP socket on 127.0.0.1; 0: UDP other than DNS is not captured
+    quint16 udpPort6 = 0;  // the same on ::1 (with tcpPort6 only); 0: IPv6 UDP is refused
     quint16 dnsPort = 0;  // the DNS listener on 127.0.0.1; 0: port-53 traffic is captured like any other
     quint32 mark = 0;     // packets of the engine's own sockets, never captured
-    QList<Cidr> exclude;  // IPv4 networks left alone besides loopback and the machine's own addresses
+    QList<Cidr> exclude;  // networks left alone besides loopback and the machine's own addresses
   };
 
   // The ruleset text for a plan (one table, replaced atomically if it exists).
   static QString rulesetText(const Plan &plan);
 
-  // Writes the marker, then installs the rules. False with a reason; *denied is set when the reason is
+  // Writes the marker, then installs the rules (and the policy route when UDP is captured). False with a reason; *denied is set when the reason is
   // missing network administration rights.
   static bool install(const Plan &plan, QString *error, bool *denied);
-  // Removes the table and the marker. Quiet when there is nothing to remove.
+  // Removes the table, the policy route and the marker. Quiet when there is nothing to remove.
   static bool remove(QString *error);
   // At start: removes what a run that did not stop cleanly left behind (a marker whose engine is gone).
   static void removeStale();

@@ -7,7 +7,9 @@
 //                   10.77.2.1 ──────────────────────────────────── 10.77.2.2 ┴ test host (10.77.9.9, 10.77.9.10)
 //
 // The client reaches the host's 10.77.9.0/24 straight (source 10.77.2.1); the node reaches it over its own
-// link (source 10.77.3.1). Nothing leaves the namespaces. The links get no IPv6 link-local addresses: those
+// link (source 10.77.3.1). The same over IPv6 (unique local addresses): fd77:2::1 ── fd77:2::2 straight,
+// fd77:3::1 ── fd77:3::2 from the node, the host at fd77:9::9; the node is reached over IPv4 only. Nothing
+// leaves the namespaces. The links get no IPv6 link-local addresses: those
 // would appear a moment later and change the routes a test compares.
 
 #include <fcntl.h>
@@ -30,6 +32,9 @@ inline const QString kNodeSide = QStringLiteral("10.77.3.1");
 inline const QString kNode = QStringLiteral("10.77.1.2");
 inline const QString kHost = QStringLiteral("10.77.9.9");        // any other country
 inline const QString kHostHome = QStringLiteral("10.77.9.10");   // in the chosen country's address set
+inline const QString kClientLink6 = QStringLiteral("fd77:2::1");
+inline const QString kNodeSide6 = QStringLiteral("fd77:3::1");
+inline const QString kHost6 = QStringLiteral("fd77:9::9");
 inline const QString kLocalResolver = QStringLiteral("10.77.2.2");  // the network's own DNS server
 
 inline bool run(const QStringList &args, QString *output = nullptr) {
@@ -90,7 +95,15 @@ class Namespaces {
          ip(host(), QStringLiteral("link set vh3 up")) && ip(host(), QStringLiteral("addr add 10.77.9.9/32 dev lo")) &&
          ip(host(), QStringLiteral("addr add 10.77.9.10/32 dev lo")) &&
          ip(client(), QStringLiteral("route add 10.77.9.0/24 via 10.77.2.2")) &&
-         ip(node(), QStringLiteral("route add 10.77.9.0/24 via 10.77.3.2"));
+         ip(node(), QStringLiteral("route add 10.77.9.0/24 via 10.77.3.2")) &&
+         // "nodad": usable at once, with no tentative state that would change the routes a test compares.
+         ip(client(), QStringLiteral("addr add fd77:2::1/64 dev vc2 nodad")) &&
+         ip(host(), QStringLiteral("addr add fd77:2::2/64 dev vh2 nodad")) &&
+         ip(node(), QStringLiteral("addr add fd77:3::1/64 dev vn3 nodad")) &&
+         ip(host(), QStringLiteral("addr add fd77:3::2/64 dev vh3 nodad")) &&
+         ip(host(), QStringLiteral("addr add fd77:9::9/128 dev lo nodad")) &&
+         ip(client(), QStringLiteral("-6 route add fd77:9::/64 via fd77:2::2")) &&
+         ip(node(), QStringLiteral("-6 route add fd77:9::/64 via fd77:3::2"));
     if (!ok && why->isEmpty()) *why = QStringLiteral("cannot wire the namespaces");
     return ok;
   }
@@ -101,14 +114,15 @@ class Namespaces {
 
   // What the system-wide mode may change in a namespace: the packet rules, policy rules and routes.
   QString networkState(const QString &ns) const {
-    QString rules, policy, routes, routes6;
+    QString rules, policy, policy6, routes, routes6;
     run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("nft"),
          QStringLiteral("list"), QStringLiteral("ruleset")},
         &rules);
     ip(ns, QStringLiteral("rule show"), &policy);
+    ip(ns, QStringLiteral("-6 rule show"), &policy6);
     ip(ns, QStringLiteral("route show table all"), &routes);
     ip(ns, QStringLiteral("-6 route show table all"), &routes6);
-    return rules + QStringLiteral("\n--\n") + policy + QStringLiteral("\n--\n") + routes + routes6;
+    return rules + QStringLiteral("\n--\n") + policy + policy6 + QStringLiteral("\n--\n") + routes + routes6;
   }
 
  private:

@@ -27,6 +27,9 @@ const char kPassphrase[] = "BrevaneDemoEnginePassPhrase0123456789ab";
 constexpr quint16 kHttpPort = 8080;
 constexpr quint16 kMixedPort = 17890;
 constexpr quint16 kControlPort = 17891;
+constexpr quint16 kMicrosocksPort = 1080;
+constexpr quint16 kEngineNodePort = 1081;  // our engine as the node server: it carries UDP ASSOCIATE
+constexpr quint16 kEchoPort = 7777;
 const QByteArray kSecret = "sysmode-test-secret";
 
 QString builtEngine() {
@@ -54,13 +57,24 @@ sockaddr_in socketAddress(const QString &address, quint16 port) {
   return a;
 }
 
-// Connects, sends the request, reads until the peer closes.
+sockaddr_in6 socketAddress6(const QString &address, quint16 port) {
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_port = htons(port);
+  ::inet_pton(AF_INET6, address.toLatin1().constData(), &a.sin6_addr);
+  return a;
+}
+
+// Connects (over IPv6 for an IPv6 address), sends the request, reads until the peer closes.
 QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &request) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool v6 = address.contains(QLatin1Char(':'));
+  const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   setTimeouts(fd, 5);
   const sockaddr_in a = socketAddress(address, port);
+  const sockaddr_in6 a6 = socketAddress6(address, port);
   QByteArray out;
-  if (::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0 &&
+  if ((v6 ? ::connect(fd, reinterpret_cast<const sockaddr *>(&a6), sizeof a6)
+          : ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a)) == 0 &&
       ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
     char buffer[65536];
     for (;;) {
@@ -73,13 +87,21 @@ QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &r
   return out;
 }
 
-QByteArray udpExchange(const QString &address, quint16 port, const QByteArray &payload) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+QByteArray udpExchange(const QString &address, quint16 port, const QByteArray &payload, bool connected = false) {
+  const bool v6 = address.contains(QLatin1Char(':'));
+  const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   setTimeouts(fd, 4);
-  const sockaddr_in a = socketAddress(address, port);
+  const sockaddr_in a4 = socketAddress(address, port);
+  const sockaddr_in6 a6 = socketAddress6(address, port);
+  const auto *a = v6 ? reinterpret_cast<const sockaddr *>(&a6) : reinterpret_cast<const sockaddr *>(&a4);
+  const socklen_t length = v6 ? sizeof a6 : sizeof a4;
   QByteArray out;
-  if (::sendto(fd, payload.constData(), static_cast<size_t>(payload.size()), 0, reinterpret_cast<const sockaddr *>(&a),
-               sizeof a) == payload.size()) {
+  // A connected socket takes answers only from the address it sent to.
+  if (connected && ::connect(fd, a, length) != 0) {
+    ::close(fd);
+    return out;
+  }
+  if (::sendto(fd, payload.constData(), static_cast<size_t>(payload.size()), 0, a, length) == payload.size()) {
     char buffer[2048];
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n > 0) out = QByteArray(buffer, n);
@@ -123,13 +145,20 @@ QByteArray dnsQuery(const QByteArray &name) {
 
 // ---- the test host (in-process servers made inside the host namespace) ----
 
-// GET /bytes/N answers N bytes and closes; records the address each connection came from.
+// An address as the test names it: an IPv4 peer of a dual-stack socket as plain IPv4.
+QString plainAddress(const QHostAddress &a) {
+  bool isV4 = false;
+  const quint32 v4 = a.toIPv4Address(&isV4);
+  return isV4 ? QHostAddress(v4).toString() : a.toString();
+}
+
+// GET /bytes/N answers N bytes and closes (over IPv4 and IPv6); records the address each connection came from.
 class HttpHost : public QObject {
  public:
   bool listen() {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket *s = m_server.nextPendingConnection()) {
-        peers << s->peerAddress().toString();
+        peers << plainAddress(s->peerAddress());
         s->setParent(this);
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::readyRead, s, [s] {
@@ -143,7 +172,7 @@ class HttpHost : public QObject {
         });
       }
     });
-    return m_server.listen(QHostAddress::AnyIPv4, kHttpPort);
+    return m_server.listen(QHostAddress::Any, kHttpPort);
   }
   QStringList peers;
 
@@ -204,6 +233,33 @@ class LocalResolver : public QObject {
   QUdpSocket m_socket;
 };
 
+// A UDP echo server on the test host: answers every datagram with itself from the address it was sent to,
+// records where each came from.
+class UdpEchoHost : public QObject {
+ public:
+  bool listen() {
+    bool ok = true;
+    for (QUdpSocket *socket : {&m_abroad, &m_home, &m_abroad6}) {
+      connect(socket, &QUdpSocket::readyRead, this, [this, socket] {
+        while (socket->hasPendingDatagrams()) {
+          const QNetworkDatagram d = socket->receiveDatagram();
+          peers << plainAddress(d.senderAddress());
+          socket->writeDatagram(d.data(), d.senderAddress(), quint16(d.senderPort()));
+        }
+      });
+    }
+    ok = m_abroad.bind(QHostAddress(lab::kHost), kEchoPort) && m_home.bind(QHostAddress(lab::kHostHome), kEchoPort) &&
+         m_abroad6.bind(QHostAddress(lab::kHost6), kEchoPort);
+    return ok;
+  }
+  QStringList peers;
+
+ private:
+  QUdpSocket m_abroad;
+  QUdpSocket m_home;
+  QUdpSocket m_abroad6;
+};
+
 }  // namespace
 
 class TestSysmode : public QObject {
@@ -216,6 +272,9 @@ class TestSysmode : public QObject {
 
   void capturedTcpTakesTheRoutedWay_data();
   void capturedTcpTakesTheRoutedWay();
+  void capturedUdpTakesTheRoutedWay_data();
+  void capturedUdpTakesTheRoutedWay();
+  void idleUdpFlowsEnd();
   void dnsGoesToTheConfiguredResolverThroughTheNode();
   void rulesAreRemoved_data();
   void rulesAreRemoved();
@@ -223,7 +282,9 @@ class TestSysmode : public QObject {
 
  private:
   enum class Mode { Global, Rule };
-  void writeConfig(Mode mode, bool capture);
+  void writeConfig(Mode mode, bool capture, quint16 nodePort = kMicrosocksPort);
+  QByteArray nodeLog() const;
+  QByteArray echo(const QString &address, const QByteArray &payload, bool connected = false);
   // Starts the engine in the client namespace; wrapper goes before it (e.g. a privilege drop).
   bool startEngine(const QStringList &wrapper = {});
   void stopEngine();
@@ -232,11 +293,14 @@ class TestSysmode : public QObject {
   // The client namespace's network state equals m_before; else m_stateDiff says which lines differ.
   bool sameState();
   QString m_stateDiff;
+  QStringList m_engineEnv;  // NAME=value for the next engines
 
   lab::Namespaces m_ns;
   bool m_ready = false;
   std::unique_ptr<QTemporaryDir> m_dir;
   std::unique_ptr<QProcess> m_node;
+  std::unique_ptr<QProcess> m_engineNode;
+  std::unique_ptr<UdpEchoHost> m_echo;
   std::unique_ptr<QProcess> m_engine;
   std::unique_ptr<HttpHost> m_http;
   std::unique_ptr<DnsHost> m_dns;
@@ -258,9 +322,10 @@ void TestSysmode::initTestCase() {
   m_http = std::make_unique<HttpHost>();
   m_dns = std::make_unique<DnsHost>();
   m_localResolver = std::make_unique<LocalResolver>();
+  m_echo = std::make_unique<UdpEchoHost>();
   bool listening = false;
   QVERIFY(lab::onThisThreadIn(m_ns.host(), [&] {
-    listening = m_http->listen() && m_dns->listen() && m_localResolver->listen();
+    listening = m_http->listen() && m_dns->listen() && m_localResolver->listen() && m_echo->listen();
   }));
   QVERIFY(listening);
   m_node = std::make_unique<QProcess>();
@@ -268,6 +333,39 @@ void TestSysmode::initTestCase() {
                                        QStringLiteral("microsocks"), QStringLiteral("-i"), lab::kNode,
                                        QStringLiteral("-p"), QStringLiteral("1080")});
   QVERIFY(m_node->waitForStarted());
+  // The node server the local service runs where microsocks cannot carry UDP: our engine with a mixed
+  // inbound (SOCKS5 with UDP ASSOCIATE) and a direct outbound, under a name of its own.
+  const QString nodeDir = m_dir->filePath(QStringLiteral("node"));
+  QVERIFY(QDir().mkpath(nodeDir));
+  const QList<QPair<QString, QJsonObject>> nodeFiles{
+      {"log.json", QJsonObject{{"log", QJsonObject{{"level", "debug"}, {"output", nodeDir + "/node.log"}}}}},
+      {"inbounds.json", QJsonObject{{"inbounds", QJsonArray{QJsonObject{{"type", "mixed"},
+                                                                        {"tag", "in_node"},
+                                                                        {"listen", lab::kNode},
+                                                                        {"listen_port", kEngineNodePort}}}}}},
+      {"dns.json", QJsonObject{{"dns", QJsonObject{{"servers", QJsonArray{QJsonObject{{"tag", "local"}, {"type", "local"}}}}}}}},
+      {"outbounds.json", QJsonObject{{"outbounds", QJsonArray{QJsonObject{{"type", "direct"}, {"tag", "out_direct"}}}}}},
+      {"experimental.json", QJsonObject{{"experimental", QJsonObject{}}}},
+      {"route.json", QJsonObject{{"route", QJsonObject{{"rules", QJsonArray{}}, {"final", "out_direct"}}}}},
+  };
+  for (const auto &[name, body] : nodeFiles) {
+    QFile f(nodeDir + QLatin1Char('/') + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(body).toJson());
+  }
+  const QString nodeProgram = m_dir->filePath(QStringLiteral("sysmode-node"));
+  QVERIFY(QFile::copy(builtEngine(), nodeProgram));
+  QVERIFY(QFile::setPermissions(nodeProgram, QFile::ReadOwner | QFile::ExeOwner));
+  m_engineNode = std::make_unique<QProcess>();
+  QProcessEnvironment nodeEnv = QProcessEnvironment::systemEnvironment();
+  nodeEnv.insert(QStringLiteral("XDG_CACHE_HOME"), nodeDir + QStringLiteral("/cache"));
+  m_engineNode->setProcessEnvironment(nodeEnv);
+  m_engineNode->setStandardOutputFile(QProcess::nullDevice());
+  m_engineNode->start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), m_ns.node(), nodeProgram,
+                                             QStringLiteral("-S"), QString::fromLatin1(kPassphrase), QStringLiteral("run"),
+                                             QStringLiteral("-C"), nodeDir});
+  QVERIFY(m_engineNode->waitForStarted());
+  QVERIFY2(QTest::qWaitFor([this] { return nodeLog().contains("engine started"); }, 10000), nodeLog().constData());
   m_before = m_ns.networkState(m_ns.client());
   m_ready = true;
 }
@@ -278,15 +376,22 @@ void TestSysmode::cleanupTestCase() {
     m_node->kill();
     m_node->waitForFinished();
   }
+  if (m_engineNode) {
+    m_engineNode->terminate();
+    if (!m_engineNode->waitForFinished(5000)) m_engineNode->kill();
+    m_engineNode->waitForFinished();
+  }
 }
 
 void TestSysmode::cleanup() {
   stopEngine();
+  m_engineEnv.clear();
   if (m_http) m_http->peers.clear();
   if (m_dns) m_dns->peers.clear();
+  if (m_echo) m_echo->peers.clear();
 }
 
-void TestSysmode::writeConfig(Mode mode, bool capture) {
+void TestSysmode::writeConfig(Mode mode, bool capture, quint16 nodePort) {
   const QString dir = m_dir->path();
   QJsonArray inbounds{QJsonObject{{"type", "mixed"}, {"tag", "in_mixed"}, {"listen_port", kMixedPort}}};
   // The client's link is "the local network": left alone, except for DNS.
@@ -319,7 +424,7 @@ void TestSysmode::writeConfig(Mode mode, bool capture) {
        QJsonObject{{"outbounds", QJsonArray{QJsonObject{{"type", "socks"},
                                                         {"tag", "out_proxy"},
                                                         {"server", lab::kNode},
-                                                        {"server_port", 1080},
+                                                        {"server_port", nodePort},
                                                         {"version", "5"}},
                                             QJsonObject{{"type", "direct"}, {"tag", "out_direct"}}}}}},
       {"experimental.json",
@@ -341,6 +446,8 @@ bool TestSysmode::startEngine(const QStringList &wrapper) {
   m_engine = std::make_unique<QProcess>();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir->path() + QStringLiteral("/cache"));
+  for (const QString &setting : std::as_const(m_engineEnv))
+    env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
   m_engine->setProcessEnvironment(env);
   m_engine->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   m_engine->start(QStringLiteral("ip"), QStringList{QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client()} +
@@ -379,6 +486,17 @@ QByteArray TestSysmode::engineLog() const {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+QByteArray TestSysmode::nodeLog() const {
+  QFile f(m_dir->filePath(QStringLiteral("node/node.log")));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray TestSysmode::echo(const QString &address, const QByteArray &payload, bool connected) {
+  return lab::inNamespace<QByteArray>(m_ns.client(), [address, payload, connected] {
+    return udpExchange(address, kEchoPort, payload, connected);
+  });
+}
+
 QByteArray TestSysmode::fetch(const QString &address, int bytes) {
   const QByteArray request = "GET /bytes/" + QByteArray::number(bytes) + " HTTP/1.1\r\nHost: t\r\n\r\n";
   return lab::inNamespace<QByteArray>(m_ns.client(), [address, request] {
@@ -395,6 +513,8 @@ void TestSysmode::capturedTcpTakesTheRoutedWay_data() {
   QTest::newRow("rule mode: the chosen country direct") << int(Mode::Rule) << lab::kHostHome << lab::kClientLink;
   QTest::newRow("global mode: the local network stays local") << int(Mode::Global) << lab::kLocalResolver
                                                               << lab::kClientLink;
+  QTest::newRow("global mode: IPv6 through the node") << int(Mode::Global) << lab::kHost6 << lab::kNodeSide6;
+  QTest::newRow("rule mode: IPv6 abroad through the node") << int(Mode::Rule) << lab::kHost6 << lab::kNodeSide6;
 }
 
 void TestSysmode::capturedTcpTakesTheRoutedWay() {
@@ -418,6 +538,75 @@ void TestSysmode::capturedTcpTakesTheRoutedWay() {
   QCOMPARE(m_http->peers, QStringList{arrivesFrom});
   stopEngine();
   QVERIFY2(sameState(), qPrintable(m_stateDiff));
+}
+
+void TestSysmode::capturedUdpTakesTheRoutedWay_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QString>("arrivesFrom");
+  QTest::newRow("global mode: through the node") << int(Mode::Global) << lab::kHostHome << lab::kNodeSide;
+  QTest::newRow("rule mode: abroad through the node") << int(Mode::Rule) << lab::kHost << lab::kNodeSide;
+  QTest::newRow("rule mode: the chosen country direct") << int(Mode::Rule) << lab::kHostHome << lab::kClientLink;
+  QTest::newRow("global mode: IPv6 through the node") << int(Mode::Global) << lab::kHost6 << lab::kNodeSide6;
+}
+
+// A UDP echo from a program that knows nothing of proxies: without the mode it goes straight to the host;
+// with it, each program socket's flow takes the routed way and the answer comes back from the address the
+// program sent to (a connected socket would drop any other).
+void TestSysmode::capturedUdpTakesTheRoutedWay() {
+  QFETCH(int, mode);
+  QFETCH(QString, address);
+  QFETCH(QString, arrivesFrom);
+  writeConfig(Mode(mode), false, kEngineNodePort);
+  QVERIFY(startEngine());
+  QCOMPARE(echo(address, "baseline"), QByteArray("baseline"));
+  const bool v6 = address.contains(QLatin1Char(':'));
+  QCOMPARE(m_echo->peers, QStringList{v6 ? lab::kClientLink6 : lab::kClientLink});
+  m_echo->peers.clear();
+
+  writeConfig(Mode(mode), true, kEngineNodePort);
+  QVERIFY(startEngine());
+  QVERIFY2(engineLog().contains("and UDP on 127.0.0.1:"), engineLog().constData());
+  const qsizetype nodeLogBefore = nodeLog().size();
+  // Two programs at once to the same destination: each is answered from that destination, on its own socket.
+  const QByteArray first = echo(address, "first game packet", true);
+  const QByteArray second = echo(address, "second program", false);
+  QVERIFY2(first == "first game packet" && second == "second program",
+           qPrintable(QStringLiteral("got \"%1\" and \"%2\"; the host heard %3; engine log:\n%4")
+                          .arg(QString::fromUtf8(first), QString::fromUtf8(second),
+                               m_echo->peers.join(QLatin1Char(' ')), QString::fromUtf8(engineLog()))));
+  QCOMPARE(m_echo->peers, (QStringList{arrivesFrom, arrivesFrom}));
+  const QByteArray nodeSaw = nodeLog().mid(nodeLogBefore);
+  const QByteArray relayed = "UDP: " + (v6 ? "[" + address.toLatin1() + "]" : address.toLatin1()) + ":" +
+                             QByteArray::number(kEchoPort) + " via direct[out_direct]";
+  // The node's own log: it relayed each flow's datagrams (one association per flow), or none for direct ones.
+  QCOMPARE(nodeSaw.count(relayed), arrivesFrom == lab::kClientLink ? 0 : 2);
+  QCOMPARE(engineLog().count("UDP: " + (v6 ? "[" + lab::kClientLink6.toLatin1() + "]" : lab::kClientLink.toLatin1())), 2);
+  stopEngine();
+  QVERIFY2(sameState(), qPrintable(m_stateDiff));
+}
+
+// A flow that stays quiet ends: its answering socket (bound to the destination) and its association with the
+// node let go, and the program's next datagram opens a new flow that works as the first did.
+void TestSysmode::idleUdpFlowsEnd() {
+  m_engineEnv = QStringList{QStringLiteral("BREVANE_ENGINE_UDP_IDLE_TIMEOUT_MS=300")};
+  writeConfig(Mode::Global, true, kEngineNodePort);
+  QVERIFY(startEngine());
+  const QString boundToDestination = QStringLiteral("%1:%2").arg(lab::kHost).arg(kEchoPort);
+  auto answeringSockets = [this, boundToDestination] {
+    QString sockets;
+    lab::run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client(), QStringLiteral("ss"),
+              QStringLiteral("-uan")},
+             &sockets);
+    return sockets.count(boundToDestination);
+  };
+  QCOMPARE(echo(lab::kHost, "before"), QByteArray("before"));
+  QVERIFY2(QTest::qWaitFor([&] { return engineLog().contains(qPrintable(" UDP " + boundToDestination + " closed")); }, 5000),
+           engineLog().constData());
+  QCOMPARE(answeringSockets(), 0);
+  QCOMPARE(echo(lab::kHost, "after"), QByteArray("after"));
+  QVERIFY2(engineLog().contains("[2] inbound/capture[in_capture]: UDP: "), engineLog().constData());
+  QCOMPARE(m_echo->peers, (QStringList{lab::kNodeSide, lab::kNodeSide}));
 }
 
 void TestSysmode::dnsGoesToTheConfiguredResolverThroughTheNode() {
@@ -446,6 +635,14 @@ void TestSysmode::rulesAreRemoved() {
   writeConfig(Mode::Global, true);
   QVERIFY(startEngine());
   QVERIFY2(m_ns.networkState(m_ns.client()) != m_before, engineLog().constData());
+  // The UDP capture's policy route is in place, so the rows below prove it is removed too.
+  for (const QString &family : {QStringLiteral("-4"), QStringLiteral("-6")}) {
+    QString policy, table;
+    m_ns.ip(m_ns.client(), family + QStringLiteral(" rule show"), &policy);
+    m_ns.ip(m_ns.client(), family + QStringLiteral(" route show table 25202"), &table);
+    QVERIFY2(policy.contains(QLatin1String("fwmark 0x62727564 lookup 25202")), qPrintable(family + policy));
+    QVERIFY2(table.contains(QLatin1String("local default dev lo")), qPrintable(family + table));
+  }
   m_engine->kill();  // SIGKILL: nothing of the engine's own clean-up runs
   m_engine->waitForFinished();
   m_engine.reset();
