@@ -96,6 +96,7 @@ bool CaptureInbound::start(QString *error, bool *denied) {
   plan.tcpPort = m_server.serverPort();
   plan.tcpPort6 = m_server6.isListening() ? m_server6.serverPort() : 0;
   plan.mark = kMark;
+  plan.ownerUid = static_cast<qint64>(::getuid());
   plan.exclude = m_config.exclude;
   if (!m_config.dnsServer.isEmpty()) {
     m_dns = new DnsForwarder(*m_context.config, *m_context.config->dnsServer(m_config.dnsServer), nodes, this);

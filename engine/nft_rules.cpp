@@ -82,6 +82,11 @@ QString NftRules::rulesetText(const Plan &plan) {
     t += QStringLiteral("    meta nfproto ipv4 udp dport 53 redirect to :%1\n").arg(plan.dnsPort);
     t += QStringLiteral("    meta nfproto ipv4 tcp dport 53 redirect to :%1\n").arg(plan.tcpPort);
   }
+  // Other users' connections are theirs: only DNS (above) is answered for the whole machine, so that a
+  // stub resolver's own queries upstream never reach the local network's resolver.
+  const QString notOwner = plan.ownerUid >= 0 ? QStringLiteral("    meta skuid != %1 return\n").arg(plan.ownerUid)
+                                              : QString();
+  t += notOwner;
   t += QStringLiteral("    ip daddr @exclude4 return\n");
   t += QStringLiteral("    meta nfproto ipv4 meta l4proto tcp redirect to :%1\n").arg(plan.tcpPort);
   if (plan.tcpPort6 != 0) {
@@ -99,6 +104,7 @@ QString NftRules::rulesetText(const Plan &plan) {
     // route), where TPROXY gives it to the engine's transparent socket with its destination intact.
     t += QStringLiteral("  chain capture_udp_output {\n    type route hook output priority mangle; policy accept;\n");
     t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
+    t += notOwner;
     t += QStringLiteral("    meta nfproto ipv4 fib daddr type { local, broadcast, multicast } return\n");
     t += QStringLiteral("    ip daddr 127.0.0.0/8 return\n");
     if (plan.dnsPort != 0) t += QStringLiteral("    meta nfproto ipv4 udp dport 53 return\n");
@@ -128,6 +134,7 @@ QString NftRules::rulesetText(const Plan &plan) {
   // forwarder answers over IPv4).
   t += QStringLiteral("  chain guard_output {\n    type filter hook output priority 0; policy accept;\n");
   t += QStringLiteral("    meta mark 0x%1 return\n").arg(plan.mark, 0, 16);
+  t += notOwner;
   if (plan.tcpPort6 == 0)
     t += QStringLiteral(
         "    meta nfproto ipv6 ip6 daddr != { ::1, fe80::/10, ff00::/8 } meta l4proto { tcp, udp } reject\n");

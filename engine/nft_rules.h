@@ -25,6 +25,10 @@ class NftRules {
     quint16 dnsPort = 0;  // the DNS listener on 127.0.0.1; 0: port-53 traffic is captured like any other
     quint32 mark = 0;     // packets of the engine's own sockets, never captured
     QList<Cidr> exclude;  // networks left alone besides loopback and the machine's own addresses
+    // Whose programs are captured: the user who started the engine (its real user id). The engine may hold
+    // network rights through a file capability that every local user can run; it must not let one user
+    // capture another's connections. -1: every program (no owner check).
+    qint64 ownerUid = -1;
   };
 
   // The ruleset text for a plan (one table, replaced atomically if it exists).

@@ -279,6 +279,7 @@ class TestSysmode : public QObject {
   void rulesAreRemoved_data();
   void rulesAreRemoved();
   void withoutRightsTheProxyModeStillWorks();
+  void otherUsersProgramsAreNotCaptured();
 
  private:
   enum class Mode { Global, Rule };
@@ -692,6 +693,38 @@ void TestSysmode::withoutRightsTheProxyModeStillWorks() {
   });
   QCOMPARE(answer.count('x'), 1000);
   QCOMPARE(m_http->peers, QStringList{lab::kNodeSide});
+}
+
+// The engine may hold its rights through a file capability that any local user can run: the capture takes
+// only the programs of the user who started it. Another user's download goes straight to the host.
+void TestSysmode::otherUsersProgramsAreNotCaptured() {
+  if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+    QSKIP("curl or setpriv is missing");
+  writeConfig(Mode::Global, true);
+  QVERIFY(startEngine());
+  QVERIFY2(engineLog().contains("capturing this machine's TCP"), engineLog().constData());
+  m_http->peers.clear();
+  const auto download = [this](const QStringList &asUser) {
+    QProcess curl;
+    QStringList args{QStringLiteral("netns"), QStringLiteral("exec"), m_ns.client()};
+    args << asUser
+         << QStringList{QStringLiteral("curl"), QStringLiteral("-s"), QStringLiteral("--max-time"), QStringLiteral("8"),
+                        QStringLiteral("http://%1:%2/bytes/64").arg(lab::kHostHome).arg(kHttpPort)};
+    curl.start(QStringLiteral("ip"), args);
+    // The host answers on this thread: keep its event loop turning while the download runs.
+    QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 15000);
+    return curl.readAllStandardOutput();
+  };
+  QCOMPARE(download({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                     QStringLiteral("--clear-groups")}),
+           QByteArray(64, 'x'));
+  QCOMPARE(m_http->peers, QStringList{lab::kClientLink});
+  m_http->peers.clear();
+  QCOMPARE(download({}), QByteArray(64, 'x'));  // the engine's own user: through the node
+  QCOMPARE(m_http->peers, QStringList{lab::kNodeSide});
+  stopEngine();
+  QVERIFY2(sameState(), qPrintable(m_stateDiff));
 }
 
 QTEST_GUILESS_MAIN(TestSysmode)
