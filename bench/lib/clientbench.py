@@ -24,6 +24,7 @@ WORK = os.environ.get("BENCH_WORK") or tempfile.mkdtemp(prefix="brevane-bench-")
 CLIENT = os.path.join(BUILD, "brevaneVPN")
 BARE = os.path.join(BUILD, "bench", "bare_window")
 SERVICE = os.path.join(BUILD, "brevane-service")
+SIGNIN = os.path.join(BUILD, "bench", "bench_signin")
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
@@ -47,6 +48,7 @@ class Service:
     the client is pointed at it through its saved address list (profile_env)."""
 
     url = None
+    data = None
 
     def __init__(self):
         self.proc = None
@@ -54,6 +56,7 @@ class Service:
     def __enter__(self):
         data = os.path.join(WORK, "service-" + str(os.getpid()))
         os.makedirs(data, exist_ok=True)
+        Service.data = data
         self.proc = subprocess.Popen([SERVICE, "--listen", "127.0.0.1:0", "--node-port-base", "0", "--data", data],
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True,
                                      text=True)
@@ -69,6 +72,14 @@ class Service:
     def __exit__(self, *exc):
         stop(self.proc)
         Service.url = None
+
+
+def sign_in(profile="client"):
+    """Registers a fresh account on the running service and files its token in the session's keyring under
+    the client's name (bench/bench_signin.cpp): every client started afterwards starts signed in."""
+    out = subprocess.run([SIGNIN, Service.url, Service.data, SERVICE], env=profile_env(profile),
+                         stdout=subprocess.PIPE, text=True, timeout=60, check=True)
+    log(f"signed in as {out.stdout.strip()}")
 
 
 def profile_env(name, extra=None):

@@ -12,6 +12,8 @@ Item {
     property int type: 0
     property int group: 0
     readonly property alias controller: ctl
+    // How many countries are listed (0 while loading or empty).
+    readonly property int count: ctl.countries.length
 
     width: parent ? parent.width : 0
     implicitHeight: ctl.countries.length > 0 ? sections.implicitHeight
