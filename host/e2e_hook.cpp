@@ -22,6 +22,7 @@
 
 #include "platform/image_picker.h"
 #include "sbox/sbox.h"
+#include "tunvex/config.h"
 #include "ui/components/df_toast.h"
 #include "ui/components/url_launcher.h"
 
@@ -64,6 +65,11 @@ E2eHook::E2eHook(QString script, QObject *parent)
 }
 
 void E2eHook::installFromEnvironment(QObject *parent) {
+  // A test run's engine takes the control port the test chose: engines of other runs on this machine may
+  // hold the deployment's one.
+  bool portOk = false;
+  const uint controlPort = qEnvironmentVariable("BREVANE_E2E_CONTROL_PORT").toUInt(&portOk);
+  if (portOk && controlPort > 0 && controlPort <= 65535) Config::setControlPort(quint16(controlPort));
   const QString script = qEnvironmentVariable("BREVANE_E2E_SCRIPT");
   if (script.isEmpty()) return;
   std::fprintf(stdout, "E2E: test build, running %s\n", qPrintable(script));

@@ -17,7 +17,8 @@ class QTimer;
 //
 // The script reaches controls by objectName, clicks and types with synthetic events, waits for conditions,
 // keeps screenshots in BREVANE_E2E_OUT and runs the local service's admin commands on
-// BREVANE_E2E_SERVICE_DATA.
+// BREVANE_E2E_SERVICE_DATA. BREVANE_E2E_CONTROL_PORT=<port> gives the engine's control API that port instead of
+// the deployment's.
 class E2eHook : public QObject {
   Q_OBJECT
  public:

@@ -4,10 +4,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "free_port.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "tunvex/config.h"
 #include "ui/account/account_panel_controller.h"
 #include "ui/account/account_session.h"
 #include "ui/wiring.h"
@@ -28,6 +30,8 @@ class TstSignOutConnected : public QObject {
     QString error;
     QVERIFY2(m_service.start(&error), qPrintable(error));
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    // Another run on this machine may hold the deployment's control port.
+    Config::setControlPort(freeLoopbackPort());
     const QVariantMap who =
         m_service.createAccount(m_service.uniqueEmail("tunnel"), QStringLiteral("tunnelpw1"));
     const auto answer = QCoro::waitFor(AccountSession::instance()->signIn(who.value("digitalId").toString(),

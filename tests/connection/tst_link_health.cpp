@@ -10,12 +10,14 @@
 #include <csignal>
 
 #include "api/api_state.h"
+#include "free_port.h"
 #include "local_service.h"
 #include "platform/network_watch.h"
 #include "platform/preferences.h"
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "tunvex/config.h"
 #include "tunvex/tunvex.h"
 #include "ui/shell/shell_state.h"
 #include "ui/wiring.h"
@@ -140,6 +142,8 @@ class TstLinkHealth : public QObject {
     if (!QFile::exists(LocalService::binary())) QSKIP("brevane-service is not built");
     QVERIFY(m_service.start());
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    // Another run on this machine may hold the deployment's control port.
+    Config::setControlPort(freeLoopbackPort());
     ApiState::setActiveApi(m_service.base());
     PollEvent::setInterval(1000);
     const QString token = m_service.signUp(QStringLiteral("heal"), QStringLiteral("secretPw12"), &m_digitalId);

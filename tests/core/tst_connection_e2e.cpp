@@ -10,12 +10,14 @@
 
 #include "api/api_state.h"
 #include "api/http.h"
+#include "free_port.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "tunvex/config.h"
 #include "ui/home/home_controller.h"
 #include "ui/wiring.h"
 #include "utils/connect_v.h"
@@ -69,6 +71,8 @@ class TstConnectionE2e : public QObject {
     QVERIFY(m_service.start());
     g_service = &m_service;
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    // Another run on this machine may hold the deployment's control port.
+    Config::setControlPort(freeLoopbackPort());
     Sbox::Backend engine = Sbox::engineBackend();
     engine.stopService = &stopAfterLooking;
     Sbox::setBackend(engine);

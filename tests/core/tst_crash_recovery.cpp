@@ -9,11 +9,13 @@
 #include <csignal>
 
 #include "api/api_state.h"
+#include "free_port.h"
 #include "local_service.h"
 #include "platform/preferences.h"
 #include "sbox/sbox.h"
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
+#include "tunvex/config.h"
 #include "tunvex/tunvex.h"
 #include "ui/startup/app_loader_controller.h"
 #include "ui/wiring.h"
@@ -107,6 +109,8 @@ class TstCrashRecovery : public QObject {
     if (!QFile::exists(LocalService::binary())) QSKIP("brevane-service is not built");
     QVERIFY(m_service.start());
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    // Another run on this machine may hold the deployment's control port.
+    Config::setControlPort(freeLoopbackPort());
     ApiState::setActiveApi(m_service.base());
     PollEvent::setInterval(2000);
     const QString token =

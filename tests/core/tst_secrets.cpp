@@ -10,6 +10,7 @@
 #include "api/api_state.h"
 #include "api/http.h"
 #include "api/user/login_api.h"
+#include "free_port.h"
 #include "local_service.h"
 #include "platform/log.h"
 #include "sbox/sbox.h"
@@ -76,6 +77,8 @@ class TstSecrets : public QObject {
     if (!QFile::exists(LocalService::binary())) QSKIP("brevane-service is not built");
     QVERIFY(m_service.start());
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    // Another run on this machine may hold the deployment's control port.
+    Config::setControlPort(freeLoopbackPort());
     ApiState::setActiveApi(m_service.base());
     // Both ways the client speaks on its console: its own log lines and Qt's messages.
     g_previous = qInstallMessageHandler(&record);

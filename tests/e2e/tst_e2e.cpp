@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include "free_port.h"
 #include "local_service.h"
 
 // Whole journeys through the real program: brevaneVPN (library, plug-in, engine) against the local service on
@@ -51,6 +52,8 @@ class E2eTest : public QObject {
     env.insert(QStringLiteral("BREVANE_E2E_SERVICE"), LocalService::binary());
     env.insert(QStringLiteral("BREVANE_E2E_SERVICE_DATA"), service.dataPath());
     env.insert(QStringLiteral("BREVANE_E2E_BASE"), service.base());
+    // Another run on this machine may hold the deployment's control port.
+    env.insert(QStringLiteral("BREVANE_E2E_CONTROL_PORT"), QString::number(freeLoopbackPort()));
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::MergedChannels);
 

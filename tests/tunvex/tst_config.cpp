@@ -100,6 +100,21 @@ class TstConfig : public QObject {
     for (const Cidr &c : capture.exclude) QVERIFY(!c.contains(QHostAddress(QStringLiteral("8.8.8.8"))));
   }
 
+  // A test program's own control port reaches the addresses and the written configuration; 0 restores
+  // the deployment's port.
+  void chosenControlPort() {
+    Config::setControlPort(23456);
+    QCOMPARE(Config::controlAddress(), QStringLiteral("127.0.0.1:23456"));
+    QCOMPARE(Config::clashApiStartedUrl(), QStringLiteral("http://127.0.0.1:23456/started"));
+    const QString dir = Config::createAndWrite(kLogPath, kOutbound, QString(),
+                                               QStringLiteral("http://127.0.0.1:18080/ruleset"), kEndpoints);
+    const QString experimental = readAll(dir + QStringLiteral("/experimental.json"));
+    QVERIFY(QDir(dir).removeRecursively());
+    Config::setControlPort(0);
+    QVERIFY2(experimental.contains(QStringLiteral("\"127.0.0.1:23456\"")), qPrintable(experimental));
+    QCOMPARE(Config::controlAddress(), QStringLiteral("127.0.0.1:%1").arg(deployment::kEngineControlPort));
+  }
+
   void goldenFiles_data() {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("country");

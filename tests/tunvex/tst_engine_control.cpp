@@ -32,6 +32,8 @@ class TstEngineControl : public QObject {
     QCoreApplication::setApplicationName(QStringLiteral("brevaneVPN"));
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no desktop proxy settings in tests
     TunvexPlugin::registerWith(qEnvironmentVariable("BREVANE_BUILD_DIR"));
+    // Another run on this machine may hold the deployment's control port.
+    Config::setControlPort(fixture::freePort());
   }
 
   void cleanupTestCase() { waitTask(Proc::stop()); }

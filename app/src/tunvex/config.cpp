@@ -22,9 +22,15 @@ QString jsonString(const QString &text) {
 }
 }  // namespace
 
+namespace {
+quint16 g_controlPort = 0;
+}  // namespace
+
 QString Config::controlAddress() {
-  return QStringLiteral("127.0.0.1:%1").arg(deployment::kEngineControlPort);
+  return QStringLiteral("127.0.0.1:%1").arg(g_controlPort != 0 ? int(g_controlPort) : deployment::kEngineControlPort);
 }
+
+void Config::setControlPort(quint16 port) { g_controlPort = port; }
 
 QString Config::secret() {
   static const QString value = [] {

@@ -12,8 +12,11 @@
 // and secret that the engine and the client share for the run.
 class Config {
  public:
-  // "127.0.0.1:<port>", the engine's control API.
+  // "127.0.0.1:<port>", the engine's control API: the deployment's port unless setControlPort() chose another.
   static QString controlAddress();
+  // For test programs, before the engine starts: engines of runs side by side on one machine must not
+  // contend for the deployment's one port. 0 restores the deployment's port.
+  static void setControlPort(quint16 port);
   // 30 random letters and digits, made at the first use and kept for the process.
   static QString secret();
 
