@@ -36,8 +36,8 @@ bool runNft(const QString &commands, QString *error) {
   return rc == 0;
 }
 
-PolicyRoute::Spec policySpec(bool v6 = false) {
-  return PolicyRoute::Spec{NftRules::kUdpMark, NftRules::kRouteTable, NftRules::kRulePriority, v6};
+PolicyRoute::Route policyRoute(bool v6 = false) {
+  return PolicyRoute::Route{NftRules::kUdpMark, NftRules::kRouteTable, NftRules::kRulePriority, v6};
 }
 
 bool processAlive(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -178,7 +178,7 @@ bool NftRules::install(const Plan &plan, QString *error, bool *denied) {
     QFile::remove(path);
     return false;
   }
-  if (plan.udpPort != 0 && !PolicyRoute::install(policySpec(plan.tcpPort6 != 0 && plan.udpPort6 != 0), error)) {
+  if (plan.udpPort != 0 && !PolicyRoute::install(policyRoute(plan.tcpPort6 != 0 && plan.udpPort6 != 0), error)) {
     if (error->contains(QLatin1String("not permitted"))) *denied = true;
     QString ignored;
     remove(&ignored);
@@ -192,7 +192,7 @@ bool NftRules::remove(QString *error) {
   if (!QFile::exists(path)) return true;
   // The policy route is removed whether or not this run installed it: a marker of an older run may name it.
   QString routeError;
-  const bool routeRemoved = PolicyRoute::remove(policySpec(), &routeError);
+  const bool routeRemoved = PolicyRoute::remove(policyRoute(), &routeError);
   // "add" first, so that deleting a table that is already gone is no error.
   if (!runNft(QStringLiteral("add table inet %1\ndelete table inet %1\n").arg(QLatin1String(kTable)), error))
     return false;

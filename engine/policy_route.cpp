@@ -59,7 +59,7 @@ bool request(Message &m, std::initializer_list<int> ignored, QString *error) {
   return false;
 }
 
-Message ruleMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned short flags, int family) {
+Message ruleMessage(const PolicyRoute::Route &target, unsigned short type, unsigned short flags, int family) {
   Message m{};
   m.header.nlmsg_len = NLMSG_LENGTH(sizeof(fib_rule_hdr));
   m.header.nlmsg_type = type;
@@ -67,14 +67,14 @@ Message ruleMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned
   m.rule.family = static_cast<unsigned char>(family);
   m.rule.action = FR_ACT_TO_TBL;
   m.rule.table = RT_TABLE_UNSPEC;
-  addU32(m, FRA_FWMARK, spec.mark);
+  addU32(m, FRA_FWMARK, target.mark);
   addU32(m, FRA_FWMASK, 0xffffffffu);
-  addU32(m, FRA_TABLE, spec.table);
-  addU32(m, FRA_PRIORITY, spec.priority);
+  addU32(m, FRA_TABLE, target.table);
+  addU32(m, FRA_PRIORITY, target.priority);
   return m;
 }
 
-Message routeMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigned short flags, int family) {
+Message routeMessage(const PolicyRoute::Route &target, unsigned short type, unsigned short flags, int family) {
   Message m{};
   m.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
   m.header.nlmsg_type = type;
@@ -85,44 +85,44 @@ Message routeMessage(const PolicyRoute::Spec &spec, unsigned short type, unsigne
   m.route.rtm_protocol = RTPROT_BOOT;
   m.route.rtm_scope = RT_SCOPE_HOST;
   m.route.rtm_type = RTN_LOCAL;
-  addU32(m, RTA_TABLE, spec.table);
+  addU32(m, RTA_TABLE, target.table);
   addU32(m, RTA_OIF, ::if_nametoindex("lo"));
   return m;
 }
 }  // namespace
 
-bool PolicyRoute::install(const Spec &spec, QString *error) {
+bool PolicyRoute::install(const Route &target, QString *error) {
   QString ignored;
-  remove(spec, &ignored);
+  remove(target, &ignored);
   for (const int family : {AF_INET, AF_INET6}) {
-    if (family == AF_INET6 && !spec.v6) break;
-    Message rule = ruleMessage(spec, RTM_NEWRULE, NLM_F_CREATE | NLM_F_EXCL, family);
-    Message route = routeMessage(spec, RTM_NEWROUTE, NLM_F_CREATE | NLM_F_REPLACE, family);
+    if (family == AF_INET6 && !target.v6) break;
+    Message rule = ruleMessage(target, RTM_NEWRULE, NLM_F_CREATE | NLM_F_EXCL, family);
+    Message route = routeMessage(target, RTM_NEWROUTE, NLM_F_CREATE | NLM_F_REPLACE, family);
     const QString ip = family == AF_INET6 ? QStringLiteral("-6 ") : QString();
     if (!request(route, {}, error)) {
-      *error = QStringLiteral("cannot add the route \"%1local default dev lo table %2\": %3").arg(ip).arg(spec.table).arg(*error);
-      remove(spec, &ignored);
+      *error = QStringLiteral("cannot add the route \"%1local default dev lo table %2\": %3").arg(ip).arg(target.table).arg(*error);
+      remove(target, &ignored);
       return false;
     }
     if (!request(rule, {}, error)) {
       *error = QStringLiteral("cannot add the rule \"%1fwmark 0x%2 lookup %3\": %4")
                    .arg(ip)
-                   .arg(spec.mark, 0, 16)
-                   .arg(spec.table)
+                   .arg(target.mark, 0, 16)
+                   .arg(target.table)
                    .arg(*error);
-      remove(spec, &ignored);
+      remove(target, &ignored);
       return false;
     }
   }
   return true;
 }
 
-bool PolicyRoute::remove(const Spec &spec, QString *error) {
+bool PolicyRoute::remove(const Route &target, QString *error) {
   bool ok = true;
   for (const int family : {AF_INET, AF_INET6}) {
     // The rule first: without it nothing reaches the table. A machine without IPv6 has nothing to remove.
-    Message rule = ruleMessage(spec, RTM_DELRULE, 0, family);
-    Message route = routeMessage(spec, RTM_DELROUTE, 0, family);
+    Message rule = ruleMessage(target, RTM_DELRULE, 0, family);
+    Message route = routeMessage(target, RTM_DELROUTE, 0, family);
     // A rule is deleted one at a time; a crashed run may have left more than one copy.
     for (int i = 0; i < 8; ++i) {
       Message copy = rule;
@@ -137,7 +137,7 @@ bool PolicyRoute::remove(const Spec &spec, QString *error) {
     }
     QString reason;
     if (!request(route, {ENOENT, ESRCH, EAFNOSUPPORT}, &reason)) {
-      *error = QStringLiteral("cannot remove the route of table %1: %2").arg(spec.table).arg(reason);
+      *error = QStringLiteral("cannot remove the route of table %1: %2").arg(target.table).arg(reason);
       ok = false;
     }
   }

@@ -8,7 +8,7 @@
 // engine's own capability is enough (a child "ip" would not inherit a file capability).
 class PolicyRoute {
  public:
-  struct Spec {
+  struct Route {
     quint32 mark = 0;
     quint32 table = 0;
     quint32 priority = 0;
@@ -16,7 +16,7 @@ class PolicyRoute {
   };
 
   // Adds the rule and the route, replacing any left from an earlier run. False with the kernel's reason.
-  static bool install(const Spec &spec, QString *error);
-  // Removes both, for IPv4 and IPv6 whatever spec.v6 says; what is already gone is no error.
-  static bool remove(const Spec &spec, QString *error);
+  static bool install(const Route &target, QString *error);
+  // Removes both, for IPv4 and IPv6 whatever target.v6 says; what is already gone is no error.
+  static bool remove(const Route &target, QString *error);
 };

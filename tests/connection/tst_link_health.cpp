@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "api/api_state.h"
+#include "engine_marker.h"
 #include "free_port.h"
 #include "local_service.h"
 #include "platform/network_watch.h"
@@ -45,16 +46,9 @@ class TstLinkHealth : public QObject {
   }
   int level() { return UserInfoProvider::instance()->userInfo().vipType; }
 
-  static QString markerPath() {
-    return QDir(qEnvironmentVariable("XDG_CACHE_HOME"))
-        .filePath(QStringLiteral("Brevane/brevaneVPN/engine-system-proxy.json"));
-  }
-  static qint64 enginePid() {
-    QFile f(markerPath());
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("pid")).toInteger();
-  }
-  static bool alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+  static QString markerPath() { return EngineMarker::path(); }
+  static qint64 enginePid() { return EngineMarker::pid(); }
+  static bool alive(qint64 pid) { return EngineMarker::alive(pid); }
   static QByteArray cmdline(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "api/api_state.h"
+#include "engine_marker.h"
 #include "free_port.h"
 #include "local_service.h"
 #include "platform/preferences.h"
@@ -61,23 +62,13 @@ class TstCrashRecovery : public QObject {
            key(QStringLiteral("org.gnome.system.proxy.http"), QStringLiteral("host")) ==
                QLatin1String("'127.0.0.1'");
   }
-  // The engine keeps it in the client's cache folder under the product's own names (this test's cache folder
-  // is named after the test).
-  static QString markerPath() {
-    return QDir(qEnvironmentVariable("XDG_CACHE_HOME"))
-        .filePath(QStringLiteral("Brevane/brevaneVPN/engine-system-proxy.json"));
-  }
+  static QString markerPath() { return EngineMarker::path(); }
   static QString autostartPath() {
     return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
         .filePath(QStringLiteral("autostart/brevane-restore-proxy.desktop"));
   }
-  // The running engine's process id, from the marker it wrote when it set the proxy.
-  static qint64 enginePid() {
-    QFile f(markerPath());
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("pid")).toInteger();
-  }
-  static bool alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+  static qint64 enginePid() { return EngineMarker::pid(); }
+  static bool alive(qint64 pid) { return EngineMarker::alive(pid); }
   // Only ever a single process that was read from the marker (0 or less would signal a whole group).
   static bool killEngine(qint64 pid) { return pid > 1 && ::kill(static_cast<pid_t>(pid), SIGKILL) == 0; }
 
