@@ -4,7 +4,9 @@ Destination Destination::fromHost(const QString &host, quint16 port) {
   Destination d;
   d.port = port;
   QHostAddress literal;
-  if (literal.setAddress(host))
+  // An address with an interface scope ("fe80::1%eth0") names an interface of the machine that wrote it:
+  // it is no destination here, and it is kept as the name it was written as (which no rule accepts).
+  if (literal.setAddress(host) && literal.scopeId().isEmpty())
     d.address = literal;
   else
     d.domain = host.toLower();

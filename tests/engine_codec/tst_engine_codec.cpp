@@ -172,6 +172,9 @@ class TstEngineCodec : public QObject {
     QTest::newRow("name with a blank")
         << hex("05010003") + domainField("a test") + hex("0050") << ParseStatus::Malformed << qsizetype(0)
         << connect << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
+    QTest::newRow("address with an interface scope written as a name")
+        << hex("05010003") + domainField("fe80::1%eth0") + hex("0050") << ParseStatus::Malformed
+        << qsizetype(0) << connect << QString() << QString() << 0 << socks5::Reply::HostUnreachable;
     QTest::newRow("CONNECT to port 0")
         << hex("050100017f0000010000") << ParseStatus::Malformed << qsizetype(0) << connect << QString()
         << QString() << 0 << socks5::Reply::ConnectionRefused;
