@@ -195,9 +195,11 @@ class TstConnectionE2e : public QObject {
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
     QElapsedTimer clock;
     clock.start();
+    const QString configPath = QStringLiteral("/api/server/node/config");
+    const auto configRequests = [&] { return m_service.requestPaths(100000).count(configPath); };
+    const int configsBefore = configRequests();
     QCoro::waitFor(connectV(2));
-    const QStringList recent = m_service.requestPaths(10);
-    QVERIFY2(recent.count(QStringLiteral("/api/server/node/config")) == 4, qPrintable(recent.join(u' ')));
+    QCOMPARE(configRequests() - configsBefore, 4);
     QVERIFY(clock.elapsed() >= 2900);  // three pauses of a second between the four attempts
     QCOMPARE(toasts.size(), 1);
     QVERIFY(!toasts.at(0).at(0).toString().isEmpty());
