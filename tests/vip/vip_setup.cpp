@@ -1,10 +1,7 @@
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQuickTest>
 
 #include "api/api_state.h"
@@ -12,9 +9,8 @@
 #include "api/vip/pay_vip_api.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
-#include "platform/preferences.h"
+#include "screen_test.h"
 #include "store/user_info_provider.h"
-#include "ui/bindings/store_bindings.h"
 #include "ui/components/url_launcher.h"
 #include "ui/wiring.h"
 
@@ -57,11 +53,7 @@ class VipSupport : public QObject {
     emit changed();
   }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
-    if (!item || !item->window()) return false;
-    const QString dir =
-        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots/vip");
-    QDir().mkpath(dir);
-    return item->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return ScreenTest::grabWindow(item, ScreenTest::screenshotDir(QStringLiteral("vip")), name);
   }
 
  signals:
@@ -74,9 +66,7 @@ class Setup : public QObject {
   // Called once every test file's engine and window are gone: the run ends as the program's does.
   void cleanupTestCase() { shutDownApplication(); }
   void applicationAvailable() {
-    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
-    QString error;
-    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+    ScreenTest::startService(m_service);
     m_support.m_service = &m_service;
     // No browser opens during a test: the pages are recorded, and a test may play a system without one.
     UrlLauncher::setOpener([this](const QUrl &url) {
@@ -87,11 +77,8 @@ class Setup : public QObject {
     });
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
-    wireApplication();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QmlBindings::followLanguage(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("VipSupport"), &m_support);
-    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
+    ScreenTest::prepareEngine(engine, {{QStringLiteral("VipSupport"), &m_support},
+                                       {QStringLiteral("Service"), &m_service}});
   }
 
  private:
