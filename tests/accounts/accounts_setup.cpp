@@ -83,8 +83,8 @@ class Setup : public QObject {
     });
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(engine, {{QStringLiteral("TestSupport"), &m_support},
-                                       {QStringLiteral("Service"), &m_service}});
+    ScreenTest::prepareEngine(
+        engine, {{QStringLiteral("TestSupport"), &m_support}, {QStringLiteral("Service"), &m_service}});
   }
 
  private:

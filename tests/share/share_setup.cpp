@@ -91,8 +91,8 @@ class Setup : public QObject {
     m_support = std::make_unique<TestSupport>();
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(engine, {{QStringLiteral("TestSupport"), m_support.get()},
-                                       {QStringLiteral("Service"), &m_service}});
+    ScreenTest::prepareEngine(
+        engine, {{QStringLiteral("TestSupport"), m_support.get()}, {QStringLiteral("Service"), &m_service}});
   }
 
  private:

@@ -232,11 +232,11 @@ class TstShellLogic : public QObject {
   void trayFollowsRecovery_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("texts");  // off, on, reconnecting (item), and the tooltip's state words
-    QTest::newRow("zh") << QString() << QStringList{"连接", "断开连接", "正在重新连接…", "Brevane加速器 · ",
-                                                   "未连接", "已连接"};
+    QTest::newRow("zh") << QString() << QStringList{"连接",   "断开连接", "正在重新连接…", "Brevane加速器 · ",
+                                                    "未连接", "已连接"};
     QTest::newRow("en") << QStringLiteral(":/i18n/app_en.qm")
-                        << QStringList{"Connect", "Disonnect", "Reconnecting…", "brevaneVPN · ", "Not connected",
-                                       "Connected"};
+                        << QStringList{"Connect",       "Disonnect",     "Reconnecting…",
+                                       "brevaneVPN · ", "Not connected", "Connected"};
   }
   void trayFollowsRecovery() {
     QFETCH(QString, language);
@@ -258,7 +258,8 @@ class TstShellLogic : public QObject {
     };
     const QList<Step> steps{
         {"connected", [] { UiPort::instance()->setTrayConnected(true); }, on, title + texts[5], true},
-        {"a look fails", [np] { np->setConnectionState(S::Reconnecting); }, recovering, title + recovering, true},
+        {"a look fails", [np] { np->setConnectionState(S::Reconnecting); }, recovering, title + recovering,
+         true},
         {"the state changes otherwise",
          [] {
            auto snap = ShellState::instance()->snapshot();
@@ -266,14 +267,16 @@ class TstShellLogic : public QObject {
            ShellState::instance()->apply(snap);
          },
          recovering, title + recovering, false},
-        {"the node answers again", [np] { np->setConnectionState(S::Connected); }, on, title + texts[5], true},
+        {"the node answers again", [np] { np->setConnectionState(S::Connected); }, on, title + texts[5],
+         true},
         {"a second failed look", [np] { np->setConnectionState(S::Reconnecting); }, recovering,
          title + recovering, true},
         {"the recovery gives up: the disconnect runs", [np] { np->setConnectionState(S::Disconnecting); },
          recovering, title + recovering, false},
         {"the disconnect tells the tray", [] { UiPort::instance()->setTrayConnected(false); }, off,
          title + texts[4], true},
-        {"the disconnect ends", [np] { np->setConnectionState(S::Disconnected); }, off, title + texts[4], false},
+        {"the disconnect ends", [np] { np->setConnectionState(S::Disconnected); }, off, title + texts[4],
+         false},
         {"a state without a tunnel never shows a recovery", [np] { np->setConnectionState(S::Reconnecting); },
          off, title + texts[4], false},
     };

@@ -174,8 +174,8 @@ class Setup : public QObject {
     LogUploadController::setLogReader([] { return QStringLiteral("engine started\nengine stopped\n"); });
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(engine, {{QStringLiteral("TestSupport"), &m_support},
-                                       {QStringLiteral("Service"), &m_service}});
+    ScreenTest::prepareEngine(
+        engine, {{QStringLiteral("TestSupport"), &m_support}, {QStringLiteral("Service"), &m_service}});
   }
 
  private:

@@ -77,8 +77,8 @@ class Setup : public QObject {
     });
   }
   void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(engine, {{QStringLiteral("VipSupport"), &m_support},
-                                       {QStringLiteral("Service"), &m_service}});
+    ScreenTest::prepareEngine(
+        engine, {{QStringLiteral("VipSupport"), &m_support}, {QStringLiteral("Service"), &m_service}});
   }
 
  private:
