@@ -43,12 +43,6 @@ bool g_stopped = false;
 // from the credential store, over the session bus) has no reply yet, and the end of the program waits for it
 // as well, or its frame would stay suspended for good.
 int g_running = 0;
-struct Running {
-  Running() { ++g_running; }
-  ~Running() { --g_running; }
-  Running(const Running &) = delete;
-  Running &operator=(const Running &) = delete;
-};
 
 // Deletes its reply later and keeps it in inFlight() for its own lifetime.
 struct ReplyDeleter {
@@ -303,5 +297,8 @@ void Http::stopAll() {
     if (inFlight().contains(reply)) reply->abort();
   }
 }
+
+Http::Running::Running() { ++g_running; }
+Http::Running::~Running() { --g_running; }
 
 int Http::requestsInFlight() { return g_running; }
