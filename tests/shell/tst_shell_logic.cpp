@@ -231,7 +231,8 @@ class TstShellLogic : public QObject {
   // recovery that gives up through the ordinary disconnect (no "断开连接" on the way to "连接").
   void trayFollowsRecovery_data() {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QStringList>("texts");  // off, on, reconnecting (item), and the tooltip's state words
+    // The second item off, on and recovering; the tooltip's title, then its words for off and on.
+    QTest::addColumn<QStringList>("texts");
     QTest::newRow("zh") << QString() << QStringList{"连接",   "断开连接", "正在重新连接…", "Brevane加速器 · ",
                                                     "未连接", "已连接"};
     QTest::newRow("en") << QStringLiteral(":/i18n/app_en.qm")
