@@ -13,7 +13,6 @@
 #include "store/remember_accounts.h"
 #include "ui/account/account_session.h"
 #include "ui/components/url_launcher.h"
-#include "ui/wiring.h"
 
 // What the account screen tests need from outside QML: the local service, the saved accounts and their
 // password items, the pages the panel opened, window grabs.
@@ -67,13 +66,13 @@ class TestSupport : public QObject {
   void changed();
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    ScreenTest::startService(m_service);
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("TestSupport")) {}
+
+ protected:
+  void started() override {
     Log::setSink([this](Log::Kind, const QString &line) { m_support.m_logLines << line; });
     // No browser opens during a test: the pages are recorded instead.
     UrlLauncher::setOpener([this](const QUrl &url) {
@@ -82,14 +81,10 @@ class Setup : public QObject {
       return true;
     });
   }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(
-        engine, {{QStringLiteral("TestSupport"), &m_support}, {QStringLiteral("Service"), &m_service}});
-  }
+  QObject *supportObject() override { return &m_support; }
 
  private:
   TestSupport m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_accounts, Setup)

@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "local_service.h"
 #include "platform/preferences.h"
 #include "ui/bindings/store_bindings.h"
 #include "ui/wiring.h"
@@ -46,3 +45,15 @@ QString windowPixel(const QQuickItem *item, QPointF windowPoint) {
 }
 
 }  // namespace ScreenTest
+
+void ServiceScreenSetup::applicationAvailable() {
+  ScreenTest::startService(m_service);
+  started();
+}
+
+void ServiceScreenSetup::qmlEngineAvailable(QQmlEngine *engine) {
+  ScreenTest::prepareEngine(engine,
+                            {{m_supportName, supportObject()}, {QStringLiteral("Service"), &m_service}});
+}
+
+void ServiceScreenSetup::cleanupTestCase() { shutDownApplication(); }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QPointF>
 #include <QString>
 
-class LocalService;
-class QObject;
+#include "local_service.h"
+
 class QQmlEngine;
 class QQuickItem;
 
@@ -31,3 +32,27 @@ bool grabWindow(const QQuickItem *item, const QString &dir, const QString &name)
 QString windowPixel(const QQuickItem *item, QPointF windowPoint);
 
 }  // namespace ScreenTest
+
+// The set-up object of a screen test program against the local service (QUICK_TEST_MAIN_WITH_SETUP): the
+// service started before the first window, the engine prepared with the program's support object under its
+// name and the service as `Service`, and the run ended as the program's is. A program adds what it hooks
+// before the first window in started().
+class ServiceScreenSetup : public QObject {
+  Q_OBJECT
+ public:
+  explicit ServiceScreenSetup(QString supportName) : m_supportName(std::move(supportName)) {}
+
+ public slots:
+  void applicationAvailable();
+  void qmlEngineAvailable(QQmlEngine *engine);
+  // Called once every test file's engine and window are gone.
+  void cleanupTestCase();
+
+ protected:
+  virtual void started() {}
+  virtual QObject *supportObject() = 0;
+  LocalService m_service;
+
+ private:
+  QString m_supportName;
+};

@@ -17,7 +17,6 @@
 #include "screen_test.h"
 #include "stand_in_server.h"
 #include "store/app_config.h"
-#include "ui/wiring.h"
 #include "utils/login_succ.h"
 
 // What the share, history and device screen tests need from outside QML: signing in directly, this
@@ -81,23 +80,17 @@ class TestSupport : public QObject {
   std::unique_ptr<StandInServer> m_standIn;
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    ScreenTest::startService(m_service);
-    m_support = std::make_unique<TestSupport>();
-  }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(
-        engine, {{QStringLiteral("TestSupport"), m_support.get()}, {QStringLiteral("Service"), &m_service}});
-  }
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("TestSupport")) {}
+
+ protected:
+  void started() override { m_support = std::make_unique<TestSupport>(); }
+  QObject *supportObject() override { return m_support.get(); }
 
  private:
   std::unique_ptr<TestSupport> m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_share, Setup)

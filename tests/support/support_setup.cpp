@@ -24,7 +24,6 @@
 #include "ui/help/log_upload_controller.h"
 #include "ui/message/submit_feedback_controller.h"
 #include "ui/version/version_controller.h"
-#include "ui/wiring.h"
 #include "utils/login_succ.h"
 
 // What the support screen tests need from outside QML: the local service (through `Service`), a signed-in
@@ -132,13 +131,13 @@ class TestSupport : public QObject {
   void changed();
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    ScreenTest::startService(m_service);
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("TestSupport")) {}
+
+ protected:
+  void started() override {
     TestSupport *support = &m_support;
     // No browser, mail client or file dialog opens during a test: what would open is recorded.
     UrlLauncher::setOpener([support](const QUrl &url) {
@@ -173,14 +172,10 @@ class Setup : public QObject {
         });
     LogUploadController::setLogReader([] { return QStringLiteral("engine started\nengine stopped\n"); });
   }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(
-        engine, {{QStringLiteral("TestSupport"), &m_support}, {QStringLiteral("Service"), &m_service}});
-  }
+  QObject *supportObject() override { return &m_support; }
 
  private:
   TestSupport m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_support, Setup)

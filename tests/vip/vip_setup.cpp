@@ -12,7 +12,6 @@
 #include "screen_test.h"
 #include "store/user_info_provider.h"
 #include "ui/components/url_launcher.h"
-#include "ui/wiring.h"
 
 // What the membership screen tests need from outside QML: a signed-in account, the pages the client asked
 // the system to open (or a system that cannot open them), the clipboard and window grabs.
@@ -60,13 +59,13 @@ class VipSupport : public QObject {
   void changed();
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    ScreenTest::startService(m_service);
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("VipSupport")) {}
+
+ protected:
+  void started() override {
     m_support.m_service = &m_service;
     // No browser opens during a test: the pages are recorded, and a test may play a system without one.
     UrlLauncher::setOpener([this](const QUrl &url) {
@@ -76,14 +75,10 @@ class Setup : public QObject {
       return true;
     });
   }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    ScreenTest::prepareEngine(
-        engine, {{QStringLiteral("VipSupport"), &m_support}, {QStringLiteral("Service"), &m_service}});
-  }
+  QObject *supportObject() override { return &m_support; }
 
  private:
   VipSupport m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_vip, Setup)
