@@ -1625,24 +1625,44 @@
     <context>
         <name>TrayManager</name>
         <message>
-            <location filename="../src/ui/shell/tray_manager.cpp" line="30" />
+            <location filename="../src/ui/shell/tray_manager.cpp" line="61" />
             <source>仪表盘</source>
             <translation>Dashboard</translation>
         </message>
         <message>
-            <location filename="../src/ui/shell/tray_manager.cpp" line="31" />
+            <location filename="../src/ui/shell/tray_manager.cpp" line="55" />
             <source>断开连接</source>
             <translation>Disonnect</translation>
         </message>
         <message>
-            <location filename="../src/ui/shell/tray_manager.cpp" line="31" />
+            <location filename="../src/ui/shell/tray_manager.cpp" line="56" />
             <source>连接</source>
             <translation>Connect</translation>
         </message>
         <message>
-            <location filename="../src/ui/shell/tray_manager.cpp" line="34" />
+            <location filename="../src/ui/shell/tray_manager.cpp" line="65" />
             <source>退出软件</source>
             <translation>Exit</translation>
+        </message>
+        <message>
+            <location filename="../src/ui/shell/tray_manager.cpp" line="54" />
+            <source>正在重新连接…</source>
+            <translation>Reconnecting…</translation>
+        </message>
+        <message>
+            <location filename="../src/ui/shell/tray_manager.cpp" line="58" />
+            <source>已连接</source>
+            <translation>Connected</translation>
+        </message>
+        <message>
+            <location filename="../src/ui/shell/tray_manager.cpp" line="59" />
+            <source>未连接</source>
+            <translation>Not connected</translation>
+        </message>
+        <message>
+            <location filename="../src/ui/shell/tray_manager.cpp" line="67" />
+            <source>Brevane加速器</source>
+            <translation>brevaneVPN</translation>
         </message>
     </context>
     <context>

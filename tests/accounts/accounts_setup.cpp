@@ -1,8 +1,5 @@
-#include <QDir>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQuickTest>
 
 #include "api/api_state.h"
@@ -11,12 +8,11 @@
 #include "platform/credential_store.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "screen_test.h"
 #include "store/locale_provider.h"
 #include "store/remember_accounts.h"
 #include "ui/account/account_session.h"
-#include "ui/bindings/store_bindings.h"
 #include "ui/components/url_launcher.h"
-#include "ui/wiring.h"
 
 // What the account screen tests need from outside QML: the local service, the saved accounts and their
 // password items, the pages the panel opened, window grabs.
@@ -61,31 +57,22 @@ class TestSupport : public QObject {
     m_openedUrls.clear();
     emit changed();
   }
-  Q_INVOKABLE QString screenshotDir() const {
-    const QString dir =
-        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-  }
+  Q_INVOKABLE QString screenshotDir() const { return ScreenTest::screenshotDir(); }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
-    if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
-                                             QStringLiteral(".png"));
+    return ScreenTest::grabWindow(item, screenshotDir(), name);
   }
 
  signals:
   void changed();
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
-    QString error;
-    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("TestSupport")) {}
+
+ protected:
+  void started() override {
     Log::setSink([this](Log::Kind, const QString &line) { m_support.m_logLines << line; });
     // No browser opens during a test: the pages are recorded instead.
     UrlLauncher::setOpener([this](const QUrl &url) {
@@ -94,17 +81,10 @@ class Setup : public QObject {
       return true;
     });
   }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    wireApplication();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QmlBindings::followLanguage(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
-    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
-  }
+  QObject *supportObject() override { return &m_support; }
 
  private:
   TestSupport m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_accounts, Setup)

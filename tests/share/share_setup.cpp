@@ -2,10 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
@@ -15,12 +13,10 @@
 #include "api/user/login_api.h"
 #include "local_service.h"
 #include "platform/device_info.h"
-#include "platform/preferences.h"
 #include "records/config_type.h"
+#include "screen_test.h"
 #include "stand_in_server.h"
 #include "store/app_config.h"
-#include "ui/bindings/store_bindings.h"
-#include "ui/wiring.h"
 #include "utils/login_succ.h"
 
 // What the share, history and device screen tests need from outside QML: signing in directly, this
@@ -70,21 +66,13 @@ class TestSupport : public QObject {
     return m_standIn->base();
   }
 
-  Q_INVOKABLE QString screenshotDir() const {
-    const QString dir =
-        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots/share");
-    QDir().mkpath(dir);
-    return dir;
-  }
+  Q_INVOKABLE QString screenshotDir() const { return ScreenTest::screenshotDir(QStringLiteral("share")); }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
-    if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
-                                             QStringLiteral(".png"));
+    return ScreenTest::grabWindow(item, screenshotDir(), name);
   }
   // The colour drawn at a window point, as "#rrggbb".
   Q_INVOKABLE QString pixel(QQuickItem *item, int x, int y) const {
-    if (!item || !item->window()) return {};
-    return item->window()->grabWindow().pixelColor(x, y).name();
+    return ScreenTest::windowPixel(item, QPointF(x, y));
   }
 
  private:
@@ -92,28 +80,17 @@ class TestSupport : public QObject {
   std::unique_ptr<StandInServer> m_standIn;
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
-    m_support = std::make_unique<TestSupport>();
-    QString error;
-    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
-  }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    wireApplication();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QmlBindings::followLanguage(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), m_support.get());
-    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
-  }
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("TestSupport")) {}
+
+ protected:
+  void started() override { m_support = std::make_unique<TestSupport>(); }
+  QObject *supportObject() override { return m_support.get(); }
 
  private:
   std::unique_ptr<TestSupport> m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_share, Setup)

@@ -226,6 +226,89 @@ class TstShellLogic : public QObject {
     QCoreApplication::removeTranslator(&en);
   }
 
+  // The tray says what the home page says while a connection is recovered, through the node store's states
+  // as the recovery sets them: a recovery that heals, a counter tick that changes nothing it shows, and a
+  // recovery that gives up through the ordinary disconnect (no "断开连接" on the way to "连接").
+  void trayFollowsRecovery_data() {
+    QTest::addColumn<QString>("language");
+    // The second item off, on and recovering; the tooltip's title, then its words for off and on.
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("zh") << QString() << QStringList{"连接",   "断开连接", "正在重新连接…", "Brevane加速器 · ",
+                                                    "未连接", "已连接"};
+    QTest::newRow("en") << QStringLiteral(":/i18n/app_en.qm")
+                        << QStringList{"Connect",       "Disonnect",     "Reconnecting…",
+                                       "brevaneVPN · ", "Not connected", "Connected"};
+  }
+  void trayFollowsRecovery() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, texts);
+    QTranslator translator;
+    if (!language.isEmpty()) {
+      QVERIFY(translator.load(language));
+      QCoreApplication::installTranslator(&translator);
+    }
+    const QString off = texts[0], on = texts[1], recovering = texts[2], title = texts[3];
+    NodeProvider *np = NodeProvider::instance();
+    using S = NodeProvider::ConnectionState;
+    struct Step {
+      const char *what;
+      std::function<void()> act;
+      QString item;     // the menu's second entry afterwards
+      QString toolTip;  // the tooltip afterwards
+      bool rebuilt;     // whether the step set a new menu
+    };
+    const QList<Step> steps{
+        {"connected", [] { UiPort::instance()->setTrayConnected(true); }, on, title + texts[5], true},
+        {"a look fails", [np] { np->setConnectionState(S::Reconnecting); }, recovering, title + recovering,
+         true},
+        {"the state changes otherwise",
+         [] {
+           auto snap = ShellState::instance()->snapshot();
+           snap.connectionDuration += 1;
+           ShellState::instance()->apply(snap);
+         },
+         recovering, title + recovering, false},
+        {"the node answers again", [np] { np->setConnectionState(S::Connected); }, on, title + texts[5],
+         true},
+        {"a second failed look", [np] { np->setConnectionState(S::Reconnecting); }, recovering,
+         title + recovering, true},
+        {"the recovery gives up: the disconnect runs", [np] { np->setConnectionState(S::Disconnecting); },
+         recovering, title + recovering, false},
+        {"the disconnect tells the tray", [] { UiPort::instance()->setTrayConnected(false); }, off,
+         title + texts[4], true},
+        {"the disconnect ends", [np] { np->setConnectionState(S::Disconnected); }, off, title + texts[4],
+         false},
+        {"a state without a tunnel never shows a recovery", [np] { np->setConnectionState(S::Reconnecting); },
+         off, title + texts[4], false},
+    };
+    for (const Step &step : steps) {
+      const qsizetype menus = m_tray.menus.size();
+      step.act();
+      QVERIFY2(!m_tray.menus.isEmpty(), step.what);
+      QCOMPARE(m_tray.menus.size(), menus + (step.rebuilt ? 1 : 0));
+      QCOMPARE(m_tray.menus.last().size(), 4);
+      QVERIFY2(m_tray.menus.last()[1] == step.item, step.what);
+      QVERIFY2(m_tray.toolTips.last() == step.toolTip, qPrintable(m_tray.toolTips.last()));
+    }
+    np->setConnectionState(S::Disconnected);
+
+    // The recovering item disconnects, as the home page's control does then (the real operation's steps).
+    ShellServices::instance().connectV = [this, np](int vipType) -> QCoro::Task<void> {
+      m_connectCalls << vipType;
+      np->setConnectionState(S::Disconnecting);
+      co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+      UiPort::instance()->setTrayConnected(false);
+      np->setConnectionState(S::Disconnected);
+    };
+    UiPort::instance()->setTrayConnected(true);
+    np->setConnectionState(S::Reconnecting);
+    QCOMPARE(m_tray.menus.last()[1], recovering);
+    m_tray.entries.last()[1].action();
+    QTRY_COMPARE(m_tray.menus.last()[1], off);
+    QCOMPARE(m_connectCalls.size(), 1);
+    QCoreApplication::removeTranslator(&translator);
+  }
+
   // On this platform (code "3") the left button opens the menu and the right one does nothing.
   void trayMouse() {
     TrayManager::instance()->initTrayManager(false);

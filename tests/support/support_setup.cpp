@@ -1,12 +1,9 @@
 #include <qcoro/qcorotimer.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQuickTest>
@@ -19,16 +16,14 @@
 #include "local_service.h"
 #include "platform/image_picker.h"
 #include "platform/log.h"
-#include "platform/preferences.h"
+#include "screen_test.h"
 #include "stand_in_server.h"
 #include "store/app_version_data.h"
 #include "store/user_info_provider.h"
-#include "ui/bindings/store_bindings.h"
 #include "ui/components/url_launcher.h"
 #include "ui/help/log_upload_controller.h"
 #include "ui/message/submit_feedback_controller.h"
 #include "ui/version/version_controller.h"
-#include "ui/wiring.h"
 #include "utils/login_succ.h"
 
 // What the support screen tests need from outside QML: the local service (through `Service`), a signed-in
@@ -118,23 +113,13 @@ class TestSupport : public QObject {
   StandInServer m_standIn;
   Q_INVOKABLE void setOpenFails(bool fails) { m_openFails = fails; }
 
-  Q_INVOKABLE QString screenshotDir() const {
-    const QString dir = qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) +
-                        QStringLiteral("/screenshots/support");
-    QDir().mkpath(dir);
-    return dir;
-  }
+  Q_INVOKABLE QString screenshotDir() const { return ScreenTest::screenshotDir(QStringLiteral("support")); }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
-    if (!item || !item->window()) return false;
-    return item->window()->grabWindow().save(screenshotDir() + QLatin1Char('/') + name +
-                                             QStringLiteral(".png"));
+    return ScreenTest::grabWindow(item, screenshotDir(), name);
   }
-  // The colour drawn at (x, y) of the window, as "#rrggbb".
+  // The colour drawn at (x, y) of `item`, as "#rrggbb".
   Q_INVOKABLE QString pixel(QQuickItem *item, int x, int y) const {
-    if (!item || !item->window()) return {};
-    const QImage image = item->window()->grabWindow();
-    const QPointF p = item->mapToScene(QPointF(x, y));
-    return image.pixelColor(p.toPoint()).name();
+    return item ? ScreenTest::windowPixel(item, item->mapToScene(QPointF(x, y))) : QString();
   }
 
   void record(const QString &event) {
@@ -146,15 +131,13 @@ class TestSupport : public QObject {
   void changed();
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
-    QString error;
-    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("TestSupport")) {}
+
+ protected:
+  void started() override {
     TestSupport *support = &m_support;
     // No browser, mail client or file dialog opens during a test: what would open is recorded.
     UrlLauncher::setOpener([support](const QUrl &url) {
@@ -189,17 +172,10 @@ class Setup : public QObject {
         });
     LogUploadController::setLogReader([] { return QStringLiteral("engine started\nengine stopped\n"); });
   }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    wireApplication();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QmlBindings::followLanguage(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
-    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
-  }
+  QObject *supportObject() override { return &m_support; }
 
  private:
   TestSupport m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_support, Setup)

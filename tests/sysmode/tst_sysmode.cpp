@@ -65,24 +65,42 @@ sockaddr_in6 socketAddress6(const QString &address, quint16 port) {
   return a;
 }
 
-// Connects (over IPv6 for an IPv6 address), sends the request, reads until the peer closes.
-QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &request) {
+// A TCP socket connected to address:port (over IPv6 for an IPv6 address) that gives up sending or receiving
+// after `seconds`; -1 when the connect fails.
+int tcpConnect(const QString &address, quint16 port, int seconds) {
   const bool v6 = address.contains(QLatin1Char(':'));
   const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  setTimeouts(fd, 5);
+  setTimeouts(fd, seconds);
   const sockaddr_in a = socketAddress(address, port);
   const sockaddr_in6 a6 = socketAddress6(address, port);
-  QByteArray out;
   if ((v6 ? ::connect(fd, reinterpret_cast<const sockaddr *>(&a6), sizeof a6)
-          : ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a)) == 0 &&
-      ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      out.append(buffer, n);
-    }
+          : ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a)) == 0)
+    return fd;
+  ::close(fd);
+  return -1;
+}
+
+bool sendAll(int fd, const QByteArray &bytes) {
+  return ::send(fd, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+// Everything the peer sends until it closes (or the receive time-out).
+QByteArray readUntilClosed(int fd) {
+  QByteArray out;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    out.append(buffer, n);
   }
+  return out;
+}
+
+// Connects, sends the request, reads until the peer closes.
+QByteArray tcpExchange(const QString &address, quint16 port, const QByteArray &request) {
+  const int fd = tcpConnect(address, port, 5);
+  if (fd < 0) return {};
+  const QByteArray out = sendAll(fd, request) ? readUntilClosed(fd) : QByteArray();
   ::close(fd);
   return out;
 }
@@ -112,26 +130,18 @@ QByteArray udpExchange(const QString &address, quint16 port, const QByteArray &p
 
 // A SOCKS5 CONNECT through the engine's proxy inbound, then the request; what a proxy-aware program does.
 QByteArray socksExchange(quint16 proxyPort, const QString &address, quint16 port, const QByteArray &request) {
-  QByteArray hello("\x05\x01\x00", 3);
+  const QByteArray hello("\x05\x01\x00", 3);
   QByteArray connect("\x05\x01\x00\x01", 4);
   const sockaddr_in target = socketAddress(address, port);
   connect.append(reinterpret_cast<const char *>(&target.sin_addr), 4);
   connect.append(reinterpret_cast<const char *>(&target.sin_port), 2);
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  setTimeouts(fd, 5);
-  const sockaddr_in a = socketAddress(QStringLiteral("127.0.0.1"), proxyPort);
+  const int fd = tcpConnect(QStringLiteral("127.0.0.1"), proxyPort, 5);
+  if (fd < 0) return {};
   QByteArray out;
-  char buffer[65536];
-  if (::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0 &&
-      ::send(fd, hello.constData(), 3, MSG_NOSIGNAL) == 3 && ::recv(fd, buffer, 2, MSG_WAITALL) == 2 &&
-      ::send(fd, connect.constData(), 10, MSG_NOSIGNAL) == 10 && ::recv(fd, buffer, 10, MSG_WAITALL) == 10 &&
-      buffer[1] == 0 && ::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) == request.size()) {
-    for (;;) {
-      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      out.append(buffer, n);
-    }
-  }
+  char answer[10];
+  if (sendAll(fd, hello) && ::recv(fd, answer, 2, MSG_WAITALL) == 2 && sendAll(fd, connect) &&
+      ::recv(fd, answer, 10, MSG_WAITALL) == 10 && answer[1] == 0 && sendAll(fd, request))
+    out = readUntilClosed(fd);
   ::close(fd);
   return out;
 }

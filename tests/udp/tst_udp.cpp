@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
+#include <optional>
 
 #include "../engine/engine_fixture.h"
 
@@ -109,6 +110,20 @@ struct NodeServer : Engine {
   NodeServer() : Engine(kDirect, {}, QStringLiteral("out_direct")) {}
 };
 
+// A client engine whose traffic goes to a node server unless a rule names the direct outbound: the set-up
+// most cases begin with. The client is started only once the node runs.
+struct NodeRoute {
+  NodeServer node;
+  std::optional<Engine> client;
+
+  bool start(const QString &rules = {}, const QStringList &environment = {}) {
+    if (!node.started()) return false;
+    client.emplace(node.socksOutbound() + QLatin1Char(',') + kDirect, rules, QStringLiteral("out_node"),
+                   environment);
+    return client->started();
+  }
+};
+
 // A program's side of UDP ASSOCIATE, spoken byte by byte: the control connection and the relay it names.
 struct Program {
   QTcpSocket control;
@@ -180,6 +195,21 @@ bool udpPortReleased(quint16 port, int waitMs = 5000) {
       },
       waitMs);
 }
+
+// A program associated at an engine that sends everything direct, after a first datagram ("first") went to
+// `echo` and came back: the relay's program is fixed from then on.
+struct DirectAssociation {
+  Engine engine{kDirect, {}, QStringLiteral("out_direct")};
+  Program program;
+
+  bool start(const UdpEcho &echo) {
+    if (!engine.started() || !program.associate(engine.port)) return false;
+    program.send(echo.address(), echo.port(), "first");
+    bool ok = false;
+    (void)program.receive(&ok);
+    return ok;
+  }
+};
 
 // A SOCKS5 node that wants a user name and password and whose UDP relay answers every datagram with
 // itself: enough to see what the engine's socks outbound sends and that it authenticates.
@@ -264,12 +294,10 @@ class TstUdp : public QObject {
     QFETCH(QString, echoAddress);
     UdpEcho echo{QHostAddress(echoAddress)};
     if (echo.port() == 0) QSKIP("no loopback for this address family");
-    NodeServer node;
-    QVERIFY(node.started());
-    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, {}, QStringLiteral("out_node"));
-    QVERIFY(client.started());
+    NodeRoute route;
+    QVERIFY(route.start());
     Program program;
-    QVERIFY(program.associate(client.port));
+    QVERIFY(program.associate(route.client->port));
 
     const QList<QByteArray> payloads{QByteArray("ping"), QByteArray(1400, 'u'), QByteArray(),
                                      QByteArray::fromHex("000000017f00000100350a0d00ff")};
@@ -282,8 +310,9 @@ class TstUdp : public QObject {
     }
     QCOMPARE(echo.received, payloads);
     // It went through the node: the node opened a relay for the client engine.
-    QCOMPARE(node.relayPorts().size(), 1);
-    QVERIFY2(client.log().contains(QStringLiteral("via socks[out_node]")), qPrintable(client.log()));
+    QCOMPARE(route.node.relayPorts().size(), 1);
+    QVERIFY2(route.client->log().contains(QStringLiteral("via socks[out_node]")),
+             qPrintable(route.client->log()));
   }
 
   // Only the program that made the association may use its relay: a datagram from another address, or
@@ -297,40 +326,30 @@ class TstUdp : public QObject {
   void foreignSourceDropped() {
     QFETCH(QString, foreignAddress);
     UdpEcho echo;
-    Engine engine(kDirect, {}, QStringLiteral("out_direct"));
-    QVERIFY(engine.started());
-    Program program;
-    QVERIFY(program.associate(engine.port));
+    DirectAssociation direct;
+    QVERIFY(direct.start(echo));
     bool ok = false;
-    program.send(echo.address(), echo.port(), "first");
-    (void)program.receive(&ok);
-    QVERIFY(ok);
 
     QUdpSocket foreign;
     QVERIFY(foreign.bind(QHostAddress(foreignAddress), 0));
-    program.send(echo.address(), echo.port(), "foreign", &foreign);
+    direct.program.send(echo.address(), echo.port(), "foreign", &foreign);
     QVERIFY(!QTest::qWaitFor([&] { return foreign.hasPendingDatagrams(); }, 500));
     // The program's own datagram sent after it still goes through; the foreign one never arrived.
-    program.send(echo.address(), echo.port(), "second");
-    const QByteArray answer = program.receive(&ok);
+    direct.program.send(echo.address(), echo.port(), "second");
+    const QByteArray answer = direct.program.receive(&ok);
     QVERIFY(ok);
     QVERIFY(answer.endsWith("second"));
     QCOMPARE(echo.received, (QList<QByteArray>{"first", "second"}));
-    QVERIFY(engine.log().contains(QStringLiteral("dropped (not the associated program)")));
+    QVERIFY(direct.engine.log().contains(QStringLiteral("dropped (not the associated program)")));
   }
 
   // Answers reach the program only from addresses the engine sent to: a stranger on another address who
   // learns the engine's outgoing port gets nothing through; the peer's own address, from any port, does.
   void strangerCannotAnswer() {
     UdpEcho echo;
-    Engine engine(kDirect, {}, QStringLiteral("out_direct"));
-    QVERIFY(engine.started());
-    Program program;
-    QVERIFY(program.associate(engine.port));
+    DirectAssociation direct;
+    QVERIFY(direct.start(echo));
     bool ok = false;
-    program.send(echo.address(), echo.port(), "first");
-    (void)program.receive(&ok);
-    QVERIFY(ok);
     const quint16 outgoing = echo.senderPorts.first();
 
     QUdpSocket stranger, peer;
@@ -339,10 +358,10 @@ class TstUdp : public QObject {
     stranger.writeDatagram("stranger", QHostAddress::LocalHost, outgoing);
     QTest::qWait(100);
     peer.writeDatagram("peer", QHostAddress::LocalHost, outgoing);
-    const QByteArray answer = program.receive(&ok);
+    const QByteArray answer = direct.program.receive(&ok);
     QVERIFY(ok);
     QCOMPARE(answer, Program::header(QHostAddress::LocalHost, peer.localPort()) + "peer");
-    QVERIFY(!QTest::qWaitFor([&] { return program.udp.hasPendingDatagrams(); }, 300));
+    QVERIFY(!QTest::qWaitFor([&] { return direct.program.udp.hasPendingDatagrams(); }, 300));
   }
 
   // Closing the control connection ends the association: the engine's relay and, through the socks
@@ -357,13 +376,11 @@ class TstUdp : public QObject {
   void associationEndsWithControl() {
     QFETCH(bool, closeAtOnce);
     UdpEcho echo;
-    NodeServer node;
-    QVERIFY(node.started());
-    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, {}, QStringLiteral("out_node"));
-    QVERIFY(client.started());
+    NodeRoute route;
+    QVERIFY(route.start());
     {
       Program program;
-      QVERIFY(program.associate(client.port));
+      QVERIFY(program.associate(route.client->port));
       program.send(echo.address(), echo.port(), "hello");
       if (!closeAtOnce) {
         bool ok = false;
@@ -378,18 +395,18 @@ class TstUdp : public QObject {
       QVERIFY(!echo.received.contains("late"));
     }
     if (!closeAtOnce) {
-      QCOMPARE(node.relayPorts().size(), 1);
-      QVERIFY(udpPortReleased(node.relayPorts().first()));
+      QCOMPARE(route.node.relayPorts().size(), 1);
+      QVERIFY(udpPortReleased(route.node.relayPorts().first()));
     }
     // The same engines carry the next association.
     Program next;
-    QVERIFY(next.associate(client.port));
+    QVERIFY(next.associate(route.client->port));
     next.send(echo.address(), echo.port(), "again");
     bool ok = false;
     QVERIFY(next.receive(&ok).endsWith("again"));
     QVERIFY(ok);
-    QCOMPARE(client.process.state(), QProcess::Running);
-    QCOMPARE(node.process.state(), QProcess::Running);
+    QCOMPARE(route.client->process.state(), QProcess::Running);
+    QCOMPARE(route.node.process.state(), QProcess::Running);
   }
 
   // Stopping the engine with associations open (the program's relay and the node association) is an
@@ -397,68 +414,61 @@ class TstUdp : public QObject {
   // nothing left for the node to wait on).
   void stopsCleanlyWithOpenAssociations() {
     UdpEcho echo;
-    NodeServer node;
-    QVERIFY(node.started());
-    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, {}, QStringLiteral("out_node"));
-    QVERIFY(client.started());
+    NodeRoute route;
+    QVERIFY(route.start());
     Program program;
-    QVERIFY(program.associate(client.port));
+    QVERIFY(program.associate(route.client->port));
     program.send(echo.address(), echo.port(), "open");
     bool ok = false;
     QVERIFY(program.receive(&ok).endsWith("open"));
-    client.process.terminate();
-    QVERIFY(client.process.waitForFinished(10000));
-    QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(client.process.exitCode(), 0);
-    QCOMPARE(QString::fromLocal8Bit(client.process.readAllStandardError()), QString());
+    route.client->process.terminate();
+    QVERIFY(route.client->process.waitForFinished(10000));
+    QCOMPARE(route.client->process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(route.client->process.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(route.client->process.readAllStandardError()), QString());
     // The node's relay for the stopped engine lets go too.
-    QCOMPARE(node.relayPorts().size(), 1);
-    QVERIFY(udpPortReleased(node.relayPorts().first()));
+    QCOMPARE(route.node.relayPorts().size(), 1);
+    QVERIFY(udpPortReleased(route.node.relayPorts().first()));
   }
 
   // An association to a node that stays idle is closed (the node's relay lets go), and the next datagram
   // opens a new one, unnoticed by the program.
   void idleNodeAssociationReopens() {
     UdpEcho echo;
-    NodeServer node;
-    QVERIFY(node.started());
-    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, {}, QStringLiteral("out_node"),
-                  {QStringLiteral("BREVANE_ENGINE_UDP_IDLE_TIMEOUT_MS=300")});
-    QVERIFY(client.started());
+    NodeRoute route;
+    QVERIFY(route.start(QString(), {QStringLiteral("BREVANE_ENGINE_UDP_IDLE_TIMEOUT_MS=300")}));
     Program program;
-    QVERIFY(program.associate(client.port));
+    QVERIFY(program.associate(route.client->port));
     bool ok = false;
     program.send(echo.address(), echo.port(), "one");
     QVERIFY(program.receive(&ok).endsWith("one"));
-    QCOMPARE(node.relayPorts().size(), 1);
-    QVERIFY(udpPortReleased(node.relayPorts().first()));
+    QCOMPARE(route.node.relayPorts().size(), 1);
+    QVERIFY(udpPortReleased(route.node.relayPorts().first()));
     program.send(echo.address(), echo.port(), "two");
     QVERIFY(program.receive(&ok).endsWith("two"));
-    QCOMPARE(node.relayPorts().size(), 2);
+    QCOMPARE(route.node.relayPorts().size(), 2);
   }
 
   // The route rules pick the outbound per destination, as for connections: rejected destinations get
   // nothing, a direct rule bypasses the node, the rest goes through it.
   void rulesChooseTheOutbound() {
     UdpEcho direct, proxied, rejected;
-    NodeServer node;
-    QVERIFY(node.started());
     const QString rules =
         QStringLiteral(R"({"port": [%1], "outbound": "out_direct"}, {"port": [%2], "action": "reject"})")
             .arg(direct.port())
             .arg(rejected.port());
-    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, rules, QStringLiteral("out_node"));
-    QVERIFY(client.started());
+    NodeRoute route;
+    QVERIFY(route.start(rules));
     Program program;
-    QVERIFY(program.associate(client.port));
+    QVERIFY(program.associate(route.client->port));
     bool ok = false;
     program.send(rejected.address(), rejected.port(), "no");
     program.send(direct.address(), direct.port(), "d");
     QVERIFY(program.receive(&ok).endsWith("d"));
-    QCOMPARE(node.relayPorts().size(), 0);
+    QCOMPARE(route.node.relayPorts().size(), 0);
     program.send(proxied.address(), proxied.port(), "p");
     QVERIFY(program.receive(&ok).endsWith("p"));
-    QCOMPARE(node.relayPorts().size(), 1);
+    QCOMPARE(route.node.relayPorts().size(), 1);
     QVERIFY(rejected.received.isEmpty());
   }
 
@@ -508,14 +518,12 @@ class TstUdp : public QObject {
   void namesAndResolveRules() {
     QFETCH(bool, resolveRule);
     UdpEcho echo;
-    NodeServer node;
-    QVERIFY(node.started());
     QString rules = QStringLiteral(R"({"ip_cidr": ["127.0.0.1/32"], "outbound": "out_direct"})");
     if (resolveRule) rules.prepend(QStringLiteral(R"({"action": "resolve", "strategy": "ipv4_only"}, )"));
-    Engine client(node.socksOutbound() + QLatin1Char(',') + kDirect, rules, QStringLiteral("out_node"));
-    QVERIFY(client.started());
+    NodeRoute route;
+    QVERIFY(route.start(rules));
     Program program;
-    QVERIFY(program.associate(client.port));
+    QVERIFY(program.associate(route.client->port));
     // The node's direct outbound resolves the name by the system too; an IPv4 echo answers either way
     // only when "localhost" has an IPv4 address, as every Debian /etc/hosts gives it.
     program.udp.writeDatagram(Program::header("localhost", echo.port()) + "by name", QHostAddress::LocalHost,
@@ -524,7 +532,7 @@ class TstUdp : public QObject {
     const QByteArray answer = program.receive(&ok);
     QVERIFY(ok);
     QVERIFY(answer.endsWith("by name"));
-    QCOMPARE(node.relayPorts().size(), resolveRule ? 0 : 1);
+    QCOMPARE(route.node.relayPorts().size(), resolveRule ? 0 : 1);
   }
 
   // The local service can run its nodes with our engine: such a node carries UDP.

@@ -1,10 +1,7 @@
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQuickTest>
 
 #include "api/api_state.h"
@@ -12,11 +9,9 @@
 #include "api/vip/pay_vip_api.h"
 #include "local_service.h"
 #include "platform/credential_store.h"
-#include "platform/preferences.h"
+#include "screen_test.h"
 #include "store/user_info_provider.h"
-#include "ui/bindings/store_bindings.h"
 #include "ui/components/url_launcher.h"
-#include "ui/wiring.h"
 
 // What the membership screen tests need from outside QML: a signed-in account, the pages the client asked
 // the system to open (or a system that cannot open them), the clipboard and window grabs.
@@ -57,26 +52,20 @@ class VipSupport : public QObject {
     emit changed();
   }
   Q_INVOKABLE bool grabWindow(QQuickItem *item, const QString &name) const {
-    if (!item || !item->window()) return false;
-    const QString dir =
-        qEnvironmentVariable("BREVANE_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/screenshots/vip");
-    QDir().mkpath(dir);
-    return item->window()->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return ScreenTest::grabWindow(item, ScreenTest::screenshotDir(QStringLiteral("vip")), name);
   }
 
  signals:
   void changed();
 };
 
-class Setup : public QObject {
+class Setup : public ServiceScreenSetup {
   Q_OBJECT
- public slots:
-  // Called once every test file's engine and window are gone: the run ends as the program's does.
-  void cleanupTestCase() { shutDownApplication(); }
-  void applicationAvailable() {
-    Preferences::instance().setString(QStringLiteral("lang"), QStringLiteral("zh"));
-    QString error;
-    if (!m_service.start(&error)) qFatal("%s", qPrintable(error));
+ public:
+  Setup() : ServiceScreenSetup(QStringLiteral("VipSupport")) {}
+
+ protected:
+  void started() override {
     m_support.m_service = &m_service;
     // No browser opens during a test: the pages are recorded, and a test may play a system without one.
     UrlLauncher::setOpener([this](const QUrl &url) {
@@ -86,17 +75,10 @@ class Setup : public QObject {
       return true;
     });
   }
-  void qmlEngineAvailable(QQmlEngine *engine) {
-    wireApplication();
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QmlBindings::followLanguage(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("VipSupport"), &m_support);
-    engine->rootContext()->setContextProperty(QStringLiteral("Service"), &m_service);
-  }
+  QObject *supportObject() override { return &m_support; }
 
  private:
   VipSupport m_support;
-  LocalService m_service;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(brevane_vip, Setup)

@@ -39,6 +39,11 @@ QSet<QNetworkReply *> &inFlight() {
 }
 bool g_stopped = false;
 
+// The requests not finished, from their first step: a request still reading its headers (the token comes
+// from the credential store, over the session bus) has no reply yet, and the end of the program waits for it
+// as well, or its frame would stay suspended for good.
+int g_running = 0;
+
 // Deletes its reply later and keeps it in inFlight() for its own lifetime.
 struct ReplyDeleter {
   void operator()(QNetworkReply *reply) const {
@@ -175,12 +180,15 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
   const QString where = method + QLatin1Char(' ') + path;
 
   if (g_stopped) co_return raw;
+  const Running running;
   if (Connectivity::instance().isNone()) {
     Log::debug(QStringLiteral("http error: No network available, skipping request: ") + where);
     co_return raw;
   }
 
   const HeaderList headers = co_await getHeaders(Envs::isEncryption());
+  // The program began to end while the headers were read: stopAll() did not see this request.
+  if (g_stopped) co_return raw;
   QUrl url = buildUrl(path);
 
   std::optional<QByteArray> payload;
@@ -243,7 +251,9 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
 QCoro::Task<RawAnswer> Http::sendFile(QString path, QByteArray bytes, QString fileName) {
   RawAnswer raw;
   if (g_stopped) co_return raw;
+  const Running running;
   const HeaderList headers = co_await getHeaders(QStringLiteral("no"));
+  if (g_stopped) co_return raw;
   QNetworkRequest request = buildRequest(buildUrl(path), headers);
 
   auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -288,4 +298,7 @@ void Http::stopAll() {
   }
 }
 
-int Http::requestsInFlight() { return static_cast<int>(inFlight().size()); }
+Http::Running::Running() { ++g_running; }
+Http::Running::~Running() { --g_running; }
+
+int Http::requestsInFlight() { return g_running; }

@@ -122,8 +122,18 @@ class Http {
   static QNetworkAccessManager &client();
 
  private:
+  // Counts a request as in flight for its own lifetime (requestsInFlight()), whatever step it waits in.
+  struct Running {
+    Running();
+    ~Running();
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+  };
+
   template <typename T, typename C>
   static QCoro::Task<Model<T>> dispatch(RawAnswer raw, C converter, HttpOptions<T> options) {
+    // A 401 removes the token from the credential store: the end of the program waits for that too.
+    const Running running;
     Model<T> model = Model<T>::read(raw.answer, Converter<T>(converter));
     // The HTTP status decides, never the envelope's code.
     if (raw.status == 200) {

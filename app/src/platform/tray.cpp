@@ -14,6 +14,7 @@ class NoTray : public Tray {
  public:
   void setMenu(const QList<TrayMenuEntry> &) override {}
   void setIcon(const QString &) override {}
+  void setToolTip(const QString &) override {}
   void popUpMenu() override {}
   void setPressHandler(std::function<void(int)>) override {}
 };
@@ -57,6 +58,7 @@ class SystemTray : public Tray {
     if (QSystemTrayIcon::isSystemTrayAvailable()) m_icon->show();
   }
 
+  void setToolTip(const QString &text) override { m_icon->setToolTip(text); }
   void popUpMenu() override { m_menu->popup(QCursor::pos()); }
   void setPressHandler(std::function<void(int)> handler) override { m_handler = std::move(handler); }
 

@@ -19,6 +19,8 @@ class Tray {
   virtual ~Tray() = default;
   virtual void setMenu(const QList<TrayMenuEntry> &entries) = 0;
   virtual void setIcon(const QString &resourcePath) = 0;
+  // The text the desktop shows when the pointer rests on the icon.
+  virtual void setToolTip(const QString &text) = 0;
   virtual void popUpMenu() = 0;
   // Reports presses on the icon with the mouse button (Qt::LeftButton or Qt::RightButton).
   virtual void setPressHandler(std::function<void(int button)> handler) = 0;

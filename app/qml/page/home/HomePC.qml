@@ -141,7 +141,10 @@ Rectangle {
                                     width: 56
                                     height: 56
                                     running: page.busy || page.reconnecting
+                                    // The accent in every style: one draws the indicator in the palette's
+                                    // dark colour, the desktop default in its text colour.
                                     palette.dark: Theme.color("primary")
+                                    palette.text: Theme.color("primary")
                                 }
                             }
                         }

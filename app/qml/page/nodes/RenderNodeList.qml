@@ -43,7 +43,9 @@ Item {
             width: 40
             height: 40
             running: loadingState.visible
+            // The accent in every style (the desktop default draws in the text colour).
             palette.dark: Theme.color("primary")
+            palette.text: Theme.color("primary")
         }
         Label {
             objectName: "nodeListLoadingText"
