@@ -88,7 +88,9 @@ def profile_env(name, extra=None):
     client's saved address list names the running service first."""
     env = dict(os.environ)
     base = os.path.join(WORK, "profile-" + name)
-    for var, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache")):
+    # TMPDIR too: the client's single-instance lock lies under it, and another client running on the machine
+    # (someone else's) would otherwise take the start over and the measured one would exit at once.
+    for var, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"), ("TMPDIR", "tmp")):
         path = os.path.join(base, sub)
         os.makedirs(path, exist_ok=True)
         env[var] = path

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The inner part of scripts/bench: the header, the machine, then every row program's rows.
 set -uo pipefail
+# scripts/bench --run PROGRAM: that program alone, in this environment.
+if [ -n "${BENCH_RUN:-}" ]; then
+  exec $BENCH_RUN
+fi
 report="$BREVANE_BUILD_DIR/bench-report.md"
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
 {

@@ -25,7 +25,7 @@ AbstractButton {
             anchors.centerIn: parent
             width: button.iconSize
             height: button.iconSize
-            sourceSize: Qt.size(button.iconSize * 2, button.iconSize * 2)
+            sourceSize: Qt.size(button.iconSize, button.iconSize)
             source: button.iconSource
             fillMode: Image.PreserveAspectFit
         }

@@ -4,7 +4,7 @@ import QtQuick
 Image {
     property string code
     source: code.length === 2 ? "qrc:/assets/flags/" + code.toLowerCase() + ".svg" : ""
-    sourceSize: Qt.size(width * 2, height * 2)
+    sourceSize: Qt.size(width, height)
     fillMode: Image.PreserveAspectCrop
     smooth: true
     Accessible.role: Accessible.Graphic

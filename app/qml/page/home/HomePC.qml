@@ -53,7 +53,7 @@ Rectangle {
                         id: mapOff
                         anchors.fill: parent
                         source: "qrc:/assets/svg_pc/map_unconnected.svg"
-                        sourceSize: Qt.size(width * 2, height * 2)
+                        sourceSize: Qt.size(width, height)
                         fillMode: Image.PreserveAspectFit
                         opacity: page.connected ? 0 : 1
                         Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -63,7 +63,7 @@ Rectangle {
                         objectName: "statusPicture"
                         anchors.fill: parent
                         source: "qrc:/assets/svg_pc/map_connected.svg"
-                        sourceSize: Qt.size(width * 2, height * 2)
+                        sourceSize: Qt.size(width, height)
                         fillMode: Image.PreserveAspectFit
                         opacity: page.connected ? 1 : 0
                         Behavior on opacity { NumberAnimation { duration: 300 } }

@@ -42,7 +42,7 @@ Rectangle {
                     id: banner
                     width: parent.width
                     height: Math.round(width * 150 / 520)
-                    sourceSize: Qt.size(width * 2, height * 2)
+                    sourceSize: Qt.size(width, height)
                     source: "qrc:/assets/svg_pc/share_banner.svg"
                     Accessible.ignored: true
                 }

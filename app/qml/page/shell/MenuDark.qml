@@ -53,7 +53,7 @@ Rectangle {
                     Image {
                         anchors.fill: parent
                         source: "qrc:/assets/svg_phone/menu_vip_bg.svg"
-                        sourceSize: Qt.size(width * 2, height * 2)
+                        sourceSize: Qt.size(width, height)
                         fillMode: Image.Stretch
                     }
                     Rectangle {

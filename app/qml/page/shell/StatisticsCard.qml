@@ -17,7 +17,7 @@ Rectangle {
         width: parent.width
         height: 400
         source: "qrc:/assets/svg_pc/traffic_stat.svg"
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize: Qt.size(width, height)
         fillMode: Image.Stretch
     }
 

@@ -1,8 +1,10 @@
 #include "ui/shell/shell_controller.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include "envs/envs.h"
+#include "platform/memory_trim.h"
 #include "ui/shell/announcement_poll.h"
 #include "ui/shell/shell_services.h"
 #include "ui/shell/tray_manager.h"
@@ -31,6 +33,10 @@ ShellController::MenuAction ShellController::menuAction(const MenuItemType &item
 void ShellController::shellStarted() {
   if (m_started) return;
   m_started = true;
+  // Once the first screen has its content (the catalogue's answer comes within a second or so on a
+  // working network), the pages start-up freed go back to the system instead of staying as a high-water
+  // mark for the life of the program.
+  QTimer::singleShot(kTrimAfterStartMs, this, [] { MemoryTrim::releaseFreePages(); });
   const QString platform = Envs::platform();
   if (platform != QLatin1String("3") && platform != QLatin1String("4")) return;
   TrayManager::instance()->initTrayManager(false);

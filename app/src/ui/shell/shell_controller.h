@@ -52,4 +52,6 @@ class ShellController : public QObject {
   explicit ShellController(QObject *parent = nullptr);
   QList<MenuItemType> m_menu;
   bool m_started = false;
+  // How long after the shell starts the freed start-up memory is given back (MemoryTrim).
+  static constexpr int kTrimAfterStartMs = 3000;
 };
