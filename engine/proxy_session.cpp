@@ -49,10 +49,15 @@ std::chrono::milliseconds ProxySession::handshakeTimeout() {
   return timeout;
 }
 
-void ProxySession::start() {
+void ProxySession::start(const QByteArray &already, bool greeted, std::chrono::milliseconds remaining) {
+  m_in = already;
+  if (greeted) {
+    m_kind = Kind::Socks;
+    m_phase = Phase::SocksRequest;
+  }
   m_handshakeTimer.setSingleShot(true);
   connect(&m_handshakeTimer, &QTimer::timeout, this, &ProxySession::onHandshakeTimeout);
-  m_handshakeTimer.start(handshakeTimeout());
+  m_handshakeTimer.start(remaining);
   connect(m_client, &QTcpSocket::readyRead, this, &ProxySession::onClientData);
   connect(m_client, &QTcpSocket::disconnected, this, [this] { onSideClosed(m_client); });
   connect(m_client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
