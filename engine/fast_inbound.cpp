@@ -129,9 +129,13 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
         return;
       }
       while (m_length < kHandshakeBuffer) {
-        const ssize_t n = ::recv(m_client, m_buffer + m_length, kHandshakeBuffer - m_length, 0);
+        const size_t room = kHandshakeBuffer - m_length;
+        const ssize_t n = ::recv(m_client, m_buffer + m_length, room, 0);
         if (n > 0) {
           m_length += static_cast<size_t>(n);
+          // Less than there was room for: nothing more has arrived (the descriptor is watched level-
+          // triggered, so anything that comes later is another event), and a read would only say so.
+          if (static_cast<size_t>(n) < room) break;
           continue;
         }
         if (n == 0 || (errno != EAGAIN && errno != EINTR)) {

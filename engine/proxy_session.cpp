@@ -183,7 +183,8 @@ void ProxySession::readSocksRequest() {
 }
 
 void ProxySession::refuseSocks(socks5::Reply code, const QString &reason) {
-  EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3").arg(m_id).arg(m_ctx.inboundTag, reason));
+  if (EngineLog::enabled(EngineLog::Debug))
+    EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3").arg(m_id).arg(m_ctx.inboundTag, reason));
   m_phase = Phase::Done;
   m_client->write(socks5::reply(code));
   m_client->disconnectFromHost();
@@ -320,13 +321,14 @@ void ProxySession::onUpstreamData() {
 }
 
 bool ProxySession::upstreamStep() {
-  const QString where = QStringLiteral("%1[%2]").arg(m_outbound->type, m_outbound->tag);
+  // Only a failure names the outbound: the text is not built on every step.
+  const auto where = [this] { return QStringLiteral("%1[%2]").arg(m_outbound->type, m_outbound->tag); };
   switch (m_up) {
     case Up::SocksGreeting: {
       const auto choice = socks5::parseMethodChoice(m_upIn);
       if (choice.status == ParseStatus::NeedMore) return false;
       if (choice.status == ParseStatus::Malformed) {
-        fail(Failure::General, where + QStringLiteral(": ") + choice.reason);
+        fail(Failure::General, where() + QStringLiteral(": ") + choice.reason);
         return false;
       }
       m_upIn.remove(0, choice.consumed);
@@ -337,7 +339,7 @@ bool ProxySession::upstreamStep() {
         m_upstream->write(socks5::connectRequest(m_dest));
         m_up = Up::SocksConnect;
       } else {
-        fail(Failure::General, where + QStringLiteral(": proxy refused every authentication method"));
+        fail(Failure::General, where() + QStringLiteral(": proxy refused every authentication method"));
         return false;
       }
       return true;
@@ -346,7 +348,7 @@ bool ProxySession::upstreamStep() {
       const auto status = socks5::parsePasswordStatus(m_upIn);
       if (status.status == ParseStatus::NeedMore) return false;
       if (!status.value) {
-        fail(Failure::General, where + QStringLiteral(": proxy refused the user name or password"));
+        fail(Failure::General, where() + QStringLiteral(": proxy refused the user name or password"));
         return false;
       }
       m_upIn.remove(0, status.consumed);
@@ -358,7 +360,7 @@ bool ProxySession::upstreamStep() {
       const auto reply = socks5::parseReply(m_upIn);
       if (reply.status == ParseStatus::NeedMore) return false;
       if (reply.status == ParseStatus::Malformed) {
-        fail(Failure::General, where + QStringLiteral(": malformed proxy reply"));
+        fail(Failure::General, where() + QStringLiteral(": malformed proxy reply"));
         return false;
       }
       m_upIn.remove(0, reply.consumed);
@@ -367,17 +369,17 @@ bool ProxySession::upstreamStep() {
           upstreamReady();
           return false;
         case socks5::Reply::ConnectionRefused:
-          fail(Failure::Refused, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::Refused, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         case socks5::Reply::NotAllowed:
-          fail(Failure::NotAllowed, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::NotAllowed, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         case socks5::Reply::NetworkUnreachable:
         case socks5::Reply::HostUnreachable:
-          fail(Failure::Unreachable, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::Unreachable, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         default:
-          fail(Failure::General, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::General, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
       }
     }
@@ -385,13 +387,13 @@ bool ProxySession::upstreamStep() {
       const auto answer = http_proxy::parseConnectAnswer(m_upIn);
       if (answer.status == ParseStatus::NeedMore) return false;
       if (answer.status == ParseStatus::Malformed) {
-        fail(Failure::General, where + QStringLiteral(": ") + answer.reason);
+        fail(Failure::General, where() + QStringLiteral(": ") + answer.reason);
         return false;
       }
       m_upIn.remove(0, answer.consumed);
       if (answer.value != "200") {
         fail(Failure::Refused,
-             where + QStringLiteral(": proxy answered %1").arg(QString::fromLatin1(answer.value)));
+             where() + QStringLiteral(": proxy answered %1").arg(QString::fromLatin1(answer.value)));
         return false;
       }
       upstreamReady();
@@ -517,7 +519,8 @@ void ProxySession::onSideClosed(QTcpSocket *side) {
 }
 
 void ProxySession::fail(Failure failure, const QString &reason) {
-  EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3: %4")
+  if (EngineLog::enabled(EngineLog::Debug))
+    EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3: %4")
                        .arg(m_id)
                        .arg(m_ctx.inboundTag, m_dest.authority(), reason));
   if (m_outbound && m_outbound->type != QLatin1String("direct") && m_outbound->type != QLatin1String("block"))
