@@ -124,8 +124,11 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
     void onEvents(uint32_t events) override {
       if (m_phase == Phase::Done) return;
       if (m_phase == Phase::Dialing) {
-        // Only an error or a hang-up of the client is watched while dialling: it has left.
-        if (events & (EPOLLERR | EPOLLHUP)) close();
+        if (events & (EPOLLERR | EPOLLHUP)) {  // the client has left
+          close();
+          return;
+        }
+        readEarly();
         return;
       }
       while (m_length < kHandshakeBuffer) {
@@ -146,6 +149,26 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
         break;
       }
       step();
+    }
+
+    // Bytes the client sends before it has its answer are kept (in order, ahead of the rest) while there is
+    // room; once the buffer is full or the client has ended its sending, it is not watched until relayed.
+    void readEarly() {
+      while (m_length < kHandshakeBuffer) {
+        const ssize_t n = ::recv(m_client, m_buffer + m_length, kHandshakeBuffer - m_length, 0);
+        if (n > 0) {
+          m_length += static_cast<size_t>(n);
+          continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n < 0) {
+          close();
+          return;
+        }
+        break;  // its end stays readable for the relay
+      }
+      m_clientWatched = m_share.m_port.rewatch(m_client, 0, this);
+      if (!m_clientWatched) close();
     }
 
     void onUpstreamEvents(uint32_t) {
@@ -337,13 +360,19 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
         failConnect(errno);
         return;
       }
-      if (!m_share.m_port.rewatch(m_client, 0, this) || !m_share.m_port.watch(m_upstream, EPOLLOUT, &m_up))
-        close();
+      // Over loopback the kernel has usually finished the connection's handshake by now: no need to wait
+      // for the event (a socket still connecting has no peer name yet).
+      sockaddr_storage peer{};
+      socklen_t peerLen = sizeof peer;
+      if (::getpeername(m_upstream, reinterpret_cast<sockaddr *>(&peer), &peerLen) == 0) {
+        connected();
+        return;
+      }
+      m_upstreamWatched = m_share.m_port.watch(m_upstream, EPOLLOUT, &m_up);
+      if (!m_upstreamWatched) close();
     }
 
     void connected() {
-      m_share.m_port.unwatch(m_client);
-      m_share.m_port.unwatch(m_upstream);
       lowDelay(m_client);
       // Bytes the client sent right behind its request go first; the relay counts only what it reads.
       QByteArray early(m_buffer, static_cast<qsizetype>(m_length));
@@ -351,7 +380,8 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
       const int client = m_client, upstream = m_upstream;
       m_client = m_upstream = -1;
       retire();
-      m_share.m_port.relayHere(client, upstream, std::move(early), socks5::reply(socks5::Reply::Succeeded));
+      m_share.m_port.relayHere(client, upstream, std::move(early), socks5::reply(socks5::Reply::Succeeded),
+                               m_clientWatched, m_upstreamWatched);
     }
 
     void failConnect(int err) { fail(replyFor(err), QString::fromLocal8Bit(std::strerror(err))); }
@@ -375,6 +405,8 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
     int m_upstream = -1;
     quint64 m_id;
     Phase m_phase = Phase::Greeting;
+    bool m_clientWatched = true;  // since begin()
+    bool m_upstreamWatched = false;
     UpSide m_up;
     Destination m_dest;
     std::list<Handshake *> *m_where = nullptr;

@@ -166,10 +166,11 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   void unwatch(int fd) override { ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr); }
   void addGuest(Guest *guest) override { m_guests.push_back(guest); }
   void removeGuest(Guest *guest) override { std::erase(m_guests, guest); }
-  void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient) override {
+  void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient, bool clientWatched,
+                 bool upstreamWatched) override {
     m_count->fetch_add(1, std::memory_order_acq_rel);
     Incoming in{client, upstream, std::move(toUpstream), std::move(toClient)};
-    open(in);
+    open(in, (clientWatched ? 1 : 0) | (upstreamWatched ? 2 : 0));
   }
 
  private:
@@ -283,12 +284,16 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     return true;
   }
 
-  void open(Incoming &in) {
+  // watched: the descriptors come from a guest, non-blocking, and still in the epoll set (bit 0 the client,
+  // bit 1 the upstream side).
+  void open(Incoming &in, int watched = -1) {
     auto *c = new Connection;
     c->client = in.client;
     c->upstream = in.upstream;
-    setNonBlocking(c->client);
-    setNonBlocking(c->upstream);
+    if (watched < 0) {
+      setNonBlocking(c->client);
+      setNonBlocking(c->upstream);
+    }
     c->up.from = c->client;
     c->up.to = c->upstream;
     c->up.upward = true;
@@ -303,8 +308,8 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     ev.data.ptr = c;
-    if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->client, &ev) != 0 ||
-        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->upstream, &ev) != 0) {
+    const auto how = [watched](int bit) { return watched > 0 && (watched & bit) ? EPOLL_CTL_MOD : EPOLL_CTL_ADD; };
+    if (::epoll_ctl(m_epoll, how(1), c->client, &ev) != 0 || ::epoll_ctl(m_epoll, how(2), c->upstream, &ev) != 0) {
       finish(c);
       return;
     }

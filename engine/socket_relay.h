@@ -66,8 +66,10 @@ class SocketRelay {
     virtual void unwatch(int fd) = 0;
     virtual void addGuest(Guest *guest) = 0;
     virtual void removeGuest(Guest *guest) = 0;
-    // Relays the pair on this very loop, from now on (both descriptors unwatched by the guest).
-    virtual void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient) = 0;
+    // Relays the pair (non-blocking) on this very loop, from now on; a descriptor the guest still watches
+    // is taken over as it is.
+    virtual void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient,
+                           bool clientWatched, bool upstreamWatched) = 0;
 
    protected:
     ~LoopPort() = default;
