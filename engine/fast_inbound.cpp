@@ -26,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kHandshakeBuffer = 1024;
 // Connections one loop accepts at a time before it lets its other work (and the other loops) go on.
 constexpr int kAcceptBatch = 16;
+// Out of descriptors (or memory), the listening socket stays readable: a loop stops watching it for this
+// long instead of spinning on it.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
 void closeFd(int &fd) {
   if (fd >= 0) ::close(fd);
@@ -71,7 +74,7 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
   void end() {
     if (m_ended) return;
     m_ended = true;
-    m_port.unwatch(m_listen);
+    if (m_resumeAt == Clock::time_point{}) m_port.unwatch(m_listen);
     dropAll();
     m_port.removeGuest(this);
   }
@@ -80,21 +83,35 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
   void onEvents(uint32_t) override {
     for (int i = 0; i < kAcceptBatch; ++i) {
       const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;  // none left (or out of descriptors: the next event tries again)
+      if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          m_port.unwatch(m_listen);
+          m_resumeAt = Clock::now() + kAcceptPause;
+        }
+        return;  // none left, or paused
+      }
       auto *h = new Handshake(*this, fd, m_owner.m_ids->fetch_add(1, std::memory_order_relaxed));
       h->begin();
     }
   }
 
   int turn() override {
-    if (!m_waiting.empty()) {
+    const bool paused = m_resumeAt != Clock::time_point{};
+    if (!m_waiting.empty() || paused) {
       const auto now = Clock::now();
       while (!m_waiting.empty() && m_waiting.front()->deadline <= now) m_waiting.front()->timedOut();
+      if (paused && m_resumeAt <= now) {
+        m_resumeAt = {};
+        m_port.watch(m_listen, EPOLLIN | EPOLLEXCLUSIVE, this);
+      }
     }
     for (Handshake *h : m_dead) delete h;
     m_dead.clear();
-    if (m_waiting.empty()) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_waiting.front()->deadline - Clock::now());
+    Clock::time_point next = m_resumeAt;
+    if (!m_waiting.empty() && (next == Clock::time_point{} || m_waiting.front()->deadline < next))
+      next = m_waiting.front()->deadline;
+    if (next == Clock::time_point{}) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
     return static_cast<int>(qMax<qint64>(0, left.count()));
   }
 
@@ -419,6 +436,7 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
   SocketRelay::LoopPort &m_port;
   int m_listen;
   bool m_ended = false;
+  Clock::time_point m_resumeAt{};  // set while accepting is paused
   // In the order they were accepted, so in the order of their deadlines.
   std::list<Handshake *> m_waiting;
   std::list<Handshake *> m_dialing;
