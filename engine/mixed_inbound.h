@@ -40,7 +40,8 @@ class MixedInbound : public QObject {
 
   void dispatch(qintptr descriptor);
   // From a relay loop: a connection the fast path leaves to the sessions.
-  void handOff(int descriptor, quint64 id, QByteArray bytes, bool greeted, std::chrono::milliseconds remaining);
+  void handOff(int descriptor, quint64 id, QByteArray bytes, bool greeted,
+               std::chrono::milliseconds remaining);
 
   InboundConfig m_config;
   SessionContext m_context;

@@ -376,7 +376,8 @@ bool ProxySession::upstreamStep() {
           return false;
         case socks5::Reply::NetworkUnreachable:
         case socks5::Reply::HostUnreachable:
-          fail(Failure::Unreachable, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::Unreachable,
+               where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         default:
           fail(Failure::General, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
@@ -521,8 +522,8 @@ void ProxySession::onSideClosed(QTcpSocket *side) {
 void ProxySession::fail(Failure failure, const QString &reason) {
   if (EngineLog::enabled(EngineLog::Debug))
     EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3: %4")
-                       .arg(m_id)
-                       .arg(m_ctx.inboundTag, m_dest.authority(), reason));
+                         .arg(m_id)
+                         .arg(m_ctx.inboundTag, m_dest.authority(), reason));
   if (m_outbound && m_outbound->type != QLatin1String("direct") && m_outbound->type != QLatin1String("block"))
     EngineLog::warn(QStringLiteral("outbound/%1[%2]: connection failed: %3")
                         .arg(m_outbound->type, m_outbound->tag, reason));

@@ -83,7 +83,8 @@ enum class Step { Progress, Blocked, Failed };
 
 class SocketRelay::Loop final : public SocketRelay::LoopPort {
  public:
-  Loop(TrafficMeter *meter, std::atomic<int> *count, int index) : m_meter(meter), m_count(count), m_index(index) {
+  Loop(TrafficMeter *meter, std::atomic<int> *count, int index)
+      : m_meter(meter), m_count(count), m_index(index) {
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
@@ -176,7 +177,9 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
  private:
   // Events of a guest's descriptors carry its handler with the lowest bit set; a connection's carry the
   // connection (aligned, so that bit is clear), the wake-up descriptor's nothing.
-  static void *tagged(Handler *handler) { return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(handler) | 1); }
+  static void *tagged(Handler *handler) {
+    return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(handler) | 1);
+  }
   static Handler *handlerOf(void *ptr) {
     const auto bits = reinterpret_cast<uintptr_t>(ptr);
     return bits & 1 ? reinterpret_cast<Handler *>(bits & ~uintptr_t(1)) : nullptr;
@@ -308,8 +311,11 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     ev.data.ptr = c;
-    const auto how = [watched](int bit) { return watched > 0 && (watched & bit) ? EPOLL_CTL_MOD : EPOLL_CTL_ADD; };
-    if (::epoll_ctl(m_epoll, how(1), c->client, &ev) != 0 || ::epoll_ctl(m_epoll, how(2), c->upstream, &ev) != 0) {
+    const auto how = [watched](int bit) {
+      return watched > 0 && (watched & bit) ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
+    };
+    if (::epoll_ctl(m_epoll, how(1), c->client, &ev) != 0 ||
+        ::epoll_ctl(m_epoll, how(2), c->upstream, &ev) != 0) {
       finish(c);
       return;
     }

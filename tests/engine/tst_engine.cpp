@@ -1,9 +1,9 @@
 #include <arpa/inet.h>
 #include <deployment.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -258,7 +258,8 @@ QByteArray portBytes(quint16 port) {
 }
 
 int descriptorsOf(qint64 pid) {
-  return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 }  // namespace raw
 }  // namespace
@@ -830,14 +831,18 @@ class TstEngine : public QObject {
       return out;
     };
     const QString address = QStringLiteral("connection to 127.0.0.1:@PORT@ via direct[out_proxy]");
-    QTest::newRow("greeting and request together") << QList<QByteArray>{greeting + request} << false << address;
-    QTest::newRow("greeting byte by byte") << bytes(greeting) + QList<QByteArray>{request} << false << address;
+    QTest::newRow("greeting and request together")
+        << QList<QByteArray>{greeting + request} << false << address;
+    QTest::newRow("greeting byte by byte")
+        << bytes(greeting) + QList<QByteArray>{request} << false << address;
     QTest::newRow("request byte by byte") << QList<QByteArray>{greeting} + bytes(request) << false << address;
     QTest::newRow("greeting with the request's first byte")
-        << QList<QByteArray>{greeting + request.left(1), request.mid(1, 4), request.mid(5)} << false << address;
-    QTest::newRow("bytes right behind the request") << QList<QByteArray>{greeting, request} << true << address;
-    QTest::newRow("all in one packet with bytes behind") << QList<QByteArray>{greeting + request} << true
-                                                         << address;
+        << QList<QByteArray>{greeting + request.left(1), request.mid(1, 4), request.mid(5)} << false
+        << address;
+    QTest::newRow("bytes right behind the request")
+        << QList<QByteArray>{greeting, request} << true << address;
+    QTest::newRow("all in one packet with bytes behind")
+        << QList<QByteArray>{greeting + request} << true << address;
     const QString name = QStringLiteral("connection to localhost:@PORT@ via direct[out_proxy]");
     QTest::newRow("a name, split") << QList<QByteArray>{greeting.left(2), greeting.mid(2) + byName.left(6),
                                                         byName.mid(6)}
@@ -875,7 +880,8 @@ class TstEngine : public QObject {
     const QByteArray echoed = raw::read(client, payload.size());
     writer.join();
     ::close(client);
-    QCOMPARE(answer.toHex(), QByteArray("0500" "05000001000000000000"));
+    QCOMPARE(answer.toHex(), QByteArray("0500"
+                                        "05000001000000000000"));
     QCOMPARE(echoed.size(), payload.size());
     QVERIFY(echoed == payload);
     const ControlAnswer traffic = control(dir.controlPort, QStringLiteral("/traffic"), bearer());
@@ -897,10 +903,10 @@ class TstEngine : public QObject {
     QTest::addColumn<int>("reply");
     QTest::addColumn<QString>("logged");
     const QString direct = QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})");
-    QTest::newRow("nothing listens there") << direct << QString() << false << 0x05
-                                           << QStringLiteral("Connection refused");
-    QTest::newRow("nothing listens there, IPv6") << direct << QString() << true << 0x05
-                                                 << QStringLiteral("Connection refused");
+    QTest::newRow("nothing listens there")
+        << direct << QString() << false << 0x05 << QStringLiteral("Connection refused");
+    QTest::newRow("nothing listens there, IPv6")
+        << direct << QString() << true << 0x05 << QStringLiteral("Connection refused");
     QTest::newRow("rejected by a rule")
         << direct << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8", "::1/128"], "action": "reject"})") << false
         << 0x02 << QStringLiteral("rejected by rule");
@@ -926,14 +932,23 @@ class TstEngine : public QObject {
     dir.writeAll(outbound, rules);
     RunningEngine engine(dir.dir.path());
     QVERIFY(waitStarted(dir.controlPort));
-    const QByteArray address = v6 ? QByteArray::fromHex("04" "00000000000000000000000000000001")
-                                  : QByteArray::fromHex("01" "7f000001");
-    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()),
-                                      QByteArray::fromHex("050100" "050100") + address + raw::portBytes(port));
-    QCOMPARE(answer.bytes.toHex(), QByteArray("0500" "05") + QByteArray::number(reply, 16).rightJustified(2, '0') +
+    const QByteArray address = v6 ? QByteArray::fromHex(
+                                        "04"
+                                        "00000000000000000000000000000001")
+                                  : QByteArray::fromHex(
+                                        "01"
+                                        "7f000001");
+    const RawAnswer answer =
+        exchange(fixture::inboundPort(dir.logPath()), QByteArray::fromHex("050100"
+                                                                          "050100") +
+                                                          address + raw::portBytes(port));
+    QCOMPARE(answer.bytes.toHex(), QByteArray("0500"
+                                              "05") +
+                                       QByteArray::number(reply, 16).rightJustified(2, '0') +
                                        "0001000000000000");
     QVERIFY(answer.closed);
-    const QString target = v6 ? QStringLiteral("[::1]:%1").arg(port) : QStringLiteral("127.0.0.1:%1").arg(port);
+    const QString target =
+        v6 ? QStringLiteral("[::1]:%1").arg(port) : QStringLiteral("127.0.0.1:%1").arg(port);
     const QString log = dir.log();
     QVERIFY2(log.contains(target) && log.contains(logged), qPrintable(log));
   }
@@ -947,7 +962,9 @@ class TstEngine : public QObject {
         {"nothing sent", QByteArray()},
         {"half a greeting", QByteArray::fromHex("0502")},
         {"the greeting", QByteArray::fromHex("050100")},
-        {"half a request", QByteArray::fromHex("050100" "0501000309") + "local"},
+        {"half a request", QByteArray::fromHex("050100"
+                                               "0501000309") +
+                               "local"},
         {"half an HTTP head", QByteArray("CONNECT 127.0.0.1:80 HTTP/1.1\r\n")}};
     for (const auto &[name, bytes] : stages) {
       QTest::addRow("%s, closed", name) << bytes << false;
@@ -983,13 +1000,17 @@ class TstEngine : public QObject {
       }
       ::close(c);
     }
-    QVERIFY2(QTest::qWaitFor([&] { return raw::descriptorsOf(pid) <= resting; }, 10000),
-             qPrintable(QStringLiteral("%1 descriptors, %2 at rest").arg(raw::descriptorsOf(pid)).arg(resting)));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return raw::descriptorsOf(pid) <= resting; }, 10000),
+        qPrintable(QStringLiteral("%1 descriptors, %2 at rest").arg(raw::descriptorsOf(pid)).arg(resting)));
     // Still serving.
     const int client = raw::connectTo(inbound);
-    QVERIFY(raw::sendAll(client, QByteArray::fromHex("050100" "050100017f000001") + raw::portBytes(echo.port()) +
-                                     "ping"));
-    QCOMPARE(raw::read(client, 16), QByteArray::fromHex("0500" "05000001000000000000") + "ping");
+    QVERIFY(raw::sendAll(client, QByteArray::fromHex("050100"
+                                                     "050100017f000001") +
+                                     raw::portBytes(echo.port()) + "ping"));
+    QCOMPARE(raw::read(client, 16), QByteArray::fromHex("0500"
+                                                        "05000001000000000000") +
+                                        "ping");
     ::close(client);
   }
 
@@ -1003,7 +1024,9 @@ class TstEngine : public QObject {
     QVERIFY(waitStarted(dir.controlPort));
     const quint16 inbound = fixture::inboundPort(dir.logPath());
     const QList<QByteArray> stages{QByteArray(), QByteArray::fromHex("05"), QByteArray::fromHex("050100"),
-                                   QByteArray::fromHex("050100" "050100017f"), QByteArray("GET http://")};
+                                   QByteArray::fromHex("050100"
+                                                       "050100017f"),
+                                   QByteArray("GET http://")};
     std::vector<int> clients;
     for (int i = 0; i < 40; ++i) {
       const int c = raw::connectTo(inbound);
@@ -1012,7 +1035,9 @@ class TstEngine : public QObject {
       clients.push_back(c);
     }
     const int relayed = raw::connectTo(inbound);
-    QVERIFY(raw::sendAll(relayed, QByteArray::fromHex("050100" "050100017f000001") + raw::portBytes(echo.port())));
+    QVERIFY(raw::sendAll(relayed, QByteArray::fromHex("050100"
+                                                      "050100017f000001") +
+                                      raw::portBytes(echo.port())));
     QCOMPARE(raw::read(relayed, 12).size(), 12);
     ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
     QVERIFY(engine.process.waitForFinished(5000));
