@@ -226,6 +226,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       if (guestTimeout >= 0 && (timeout < 0 || guestTimeout < timeout)) timeout = guestTimeout;
       const int n = ::epoll_wait(m_epoll, events.data(), kEvents, timeout);
       if (n < 0 && errno != EINTR) break;
+      bool woken = false;
       if (n == 0 && m_trimOwed && m_live.empty()) {
         m_trimOwed = false;
         m_ended = 0;
@@ -240,10 +241,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         if (!c) {
           uint64_t count;
           (void)!::read(m_wake, &count, sizeof count);
-          if (!takeIncoming()) {
-            closeAll();
-            return;
-          }
+          woken = true;
           continue;
         }
         if (!c->dead) serve(c);
@@ -251,6 +249,12 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       for (Connection *c : m_dead) delete c;
       m_dead.clear();
       guestTimeout = m_guests.empty() ? -1 : guestTurns();
+      // Handed-over connections and tasks only once the batch is through: a task may delete a guest's
+      // handlers (an inbound closing), and later events of the same batch may still name them.
+      if (woken && !takeIncoming()) {
+        closeAll();
+        return;
+      }
     }
     // The epoll set failed: nobody waits on this loop's tasks any longer.
     std::vector<std::function<void()>> tasks;

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -1014,8 +1015,8 @@ class TstEngine : public QObject {
     ::close(client);
   }
 
-  // SIGTERM while connections are in every stage of their handshake: each is closed, the engine ends at
-  // once, without a word on standard error.
+  // SIGTERM while connections are in every stage of their handshake and more keep arriving: each is
+  // closed, the engine ends at once, without a word on standard error.
   void stopsWithHandshakesUnderway() {
     raw::Echo echo;
     EngineDir dir;
@@ -1039,8 +1040,24 @@ class TstEngine : public QObject {
                                                       "050100017f000001") +
                                       raw::portBytes(echo.port())));
     QCOMPARE(raw::read(relayed, 12).size(), 12);
+    // And new ones arriving all the while, so that the stop meets connections being accepted and read.
+    std::atomic<bool> arriving{true};
+    std::vector<std::thread> newcomers;
+    for (int t = 0; t < 4; ++t)
+      newcomers.emplace_back([&] {
+        while (arriving.load()) {
+          const int c = raw::connectTo(inbound);
+          if (c < 0) continue;
+          raw::sendAll(c, QByteArray::fromHex("050100" "050100017f000001") + raw::portBytes(echo.port()));
+          ::close(c);
+        }
+      });
+    QTest::qWait(200);
     ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
-    QVERIFY(engine.process.waitForFinished(5000));
+    const bool ended = engine.process.waitForFinished(5000);
+    arriving = false;
+    for (auto &t : newcomers) t.join();
+    QVERIFY(ended);
     QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(engine.process.exitCode(), 0);
     const QByteArray err = engine.process.readAllStandardError();
