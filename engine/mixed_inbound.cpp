@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine_log.h"
+#include "fast_inbound.h"
 #include "session_worker.h"
 
 MixedInbound::MixedInbound(const InboundConfig &config, const SessionContext &context, QObject *parent)
@@ -31,6 +32,17 @@ bool MixedInbound::listen(QString *error) {
                  .arg(m_server.errorString());
     return false;
   }
+  if (m_context.relay) {
+    // The relay's loops accept from here on; the Qt listener only keeps the socket.
+    m_server.pauseAccepting();
+    m_fast = std::make_unique<FastInbound>(m_context, &m_nextId, [this](FastInbound::HandOff off) {
+      handOff(off.descriptor, off.id, std::move(off.bytes), off.greeted, off.remaining);
+    });
+    if (!m_fast->start(static_cast<int>(m_server.socketDescriptor()))) {
+      m_fast.reset();
+      m_server.resumeAccepting();
+    }
+  }
   EngineLog::info(
       QStringLiteral("inbound/mixed[%1]: listening on %2")
           .arg(m_config.tag, m_config.listen.protocol() == QAbstractSocket::IPv6Protocol
@@ -42,6 +54,9 @@ bool MixedInbound::listen(QString *error) {
 void MixedInbound::close() {
   if (m_closed) return;
   m_closed = true;
+  // No loop accepts or hands over any more once this returns; what was handed over is queued ahead of the
+  // workers' abortAll below.
+  if (m_fast) m_fast->stop();
   m_server.close();
   for (SessionWorker *worker : m_workers)
     QMetaObject::invokeMethod(
@@ -57,8 +72,19 @@ void MixedInbound::dispatch(qintptr descriptor) {
     ::close(static_cast<int>(descriptor));
     return;
   }
-  const quint64 id = m_nextId++;
+  const quint64 id = m_nextId.fetch_add(1, std::memory_order_relaxed);
   SessionWorker *worker = m_workers.at(static_cast<int>(id % static_cast<quint64>(m_workers.size())));
   QMetaObject::invokeMethod(
       worker, [worker, descriptor, id] { worker->accept(descriptor, id); }, Qt::QueuedConnection);
+}
+
+void MixedInbound::handOff(int descriptor, quint64 id, QByteArray bytes, bool greeted,
+                           std::chrono::milliseconds remaining) {
+  SessionWorker *worker = m_workers.at(static_cast<int>(id % static_cast<quint64>(m_workers.size())));
+  QMetaObject::invokeMethod(
+      worker,
+      [worker, descriptor, id, bytes = std::move(bytes), greeted, remaining] {
+        worker->accept(descriptor, id, bytes, greeted, remaining);
+      },
+      Qt::QueuedConnection);
 }

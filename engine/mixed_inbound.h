@@ -3,13 +3,16 @@
 #include <QList>
 #include <QTcpServer>
 #include <QThread>
+#include <atomic>
+#include <memory>
 
 #include "proxy_session.h"
 
+class FastInbound;
 class SessionWorker;
 
-// The "mixed" inbound: SOCKS5 and HTTP proxy clients on one listening port. Connections are spread over a
-// few relay threads.
+// The "mixed" inbound: SOCKS5 and HTTP proxy clients on one listening port. With the relay, its loops accept
+// and carry the common case themselves (fast_inbound.h); the rest goes to a few session threads.
 class MixedInbound : public QObject {
   Q_OBJECT
  public:
@@ -36,12 +39,16 @@ class MixedInbound : public QObject {
   };
 
   void dispatch(qintptr descriptor);
+  // From a relay loop: a connection the fast path leaves to the sessions.
+  void handOff(int descriptor, quint64 id, QByteArray bytes, bool greeted,
+               std::chrono::milliseconds remaining);
 
   InboundConfig m_config;
   SessionContext m_context;
   Listener m_server{this};
   QList<QThread *> m_threads;
   QList<SessionWorker *> m_workers;
-  quint64 m_nextId = 1;
+  std::unique_ptr<FastInbound> m_fast;
+  std::atomic<quint64> m_nextId{1};
   bool m_closed = false;
 };

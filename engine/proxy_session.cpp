@@ -49,10 +49,15 @@ std::chrono::milliseconds ProxySession::handshakeTimeout() {
   return timeout;
 }
 
-void ProxySession::start() {
+void ProxySession::start(const QByteArray &already, bool greeted, std::chrono::milliseconds remaining) {
+  m_in = already;
+  if (greeted) {
+    m_kind = Kind::Socks;
+    m_phase = Phase::SocksRequest;
+  }
   m_handshakeTimer.setSingleShot(true);
   connect(&m_handshakeTimer, &QTimer::timeout, this, &ProxySession::onHandshakeTimeout);
-  m_handshakeTimer.start(handshakeTimeout());
+  m_handshakeTimer.start(remaining);
   connect(m_client, &QTcpSocket::readyRead, this, &ProxySession::onClientData);
   connect(m_client, &QTcpSocket::disconnected, this, [this] { onSideClosed(m_client); });
   connect(m_client, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -178,7 +183,8 @@ void ProxySession::readSocksRequest() {
 }
 
 void ProxySession::refuseSocks(socks5::Reply code, const QString &reason) {
-  EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3").arg(m_id).arg(m_ctx.inboundTag, reason));
+  if (EngineLog::enabled(EngineLog::Debug))
+    EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3").arg(m_id).arg(m_ctx.inboundTag, reason));
   m_phase = Phase::Done;
   m_client->write(socks5::reply(code));
   m_client->disconnectFromHost();
@@ -315,13 +321,14 @@ void ProxySession::onUpstreamData() {
 }
 
 bool ProxySession::upstreamStep() {
-  const QString where = QStringLiteral("%1[%2]").arg(m_outbound->type, m_outbound->tag);
+  // Only a failure names the outbound: the text is not built on every step.
+  const auto where = [this] { return QStringLiteral("%1[%2]").arg(m_outbound->type, m_outbound->tag); };
   switch (m_up) {
     case Up::SocksGreeting: {
       const auto choice = socks5::parseMethodChoice(m_upIn);
       if (choice.status == ParseStatus::NeedMore) return false;
       if (choice.status == ParseStatus::Malformed) {
-        fail(Failure::General, where + QStringLiteral(": ") + choice.reason);
+        fail(Failure::General, where() + QStringLiteral(": ") + choice.reason);
         return false;
       }
       m_upIn.remove(0, choice.consumed);
@@ -332,7 +339,7 @@ bool ProxySession::upstreamStep() {
         m_upstream->write(socks5::connectRequest(m_dest));
         m_up = Up::SocksConnect;
       } else {
-        fail(Failure::General, where + QStringLiteral(": proxy refused every authentication method"));
+        fail(Failure::General, where() + QStringLiteral(": proxy refused every authentication method"));
         return false;
       }
       return true;
@@ -341,7 +348,7 @@ bool ProxySession::upstreamStep() {
       const auto status = socks5::parsePasswordStatus(m_upIn);
       if (status.status == ParseStatus::NeedMore) return false;
       if (!status.value) {
-        fail(Failure::General, where + QStringLiteral(": proxy refused the user name or password"));
+        fail(Failure::General, where() + QStringLiteral(": proxy refused the user name or password"));
         return false;
       }
       m_upIn.remove(0, status.consumed);
@@ -353,7 +360,7 @@ bool ProxySession::upstreamStep() {
       const auto reply = socks5::parseReply(m_upIn);
       if (reply.status == ParseStatus::NeedMore) return false;
       if (reply.status == ParseStatus::Malformed) {
-        fail(Failure::General, where + QStringLiteral(": malformed proxy reply"));
+        fail(Failure::General, where() + QStringLiteral(": malformed proxy reply"));
         return false;
       }
       m_upIn.remove(0, reply.consumed);
@@ -362,17 +369,18 @@ bool ProxySession::upstreamStep() {
           upstreamReady();
           return false;
         case socks5::Reply::ConnectionRefused:
-          fail(Failure::Refused, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::Refused, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         case socks5::Reply::NotAllowed:
-          fail(Failure::NotAllowed, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::NotAllowed, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         case socks5::Reply::NetworkUnreachable:
         case socks5::Reply::HostUnreachable:
-          fail(Failure::Unreachable, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::Unreachable,
+               where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
         default:
-          fail(Failure::General, where + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
+          fail(Failure::General, where() + QStringLiteral(": proxy answered %1").arg(quint8(reply.value)));
           return false;
       }
     }
@@ -380,13 +388,13 @@ bool ProxySession::upstreamStep() {
       const auto answer = http_proxy::parseConnectAnswer(m_upIn);
       if (answer.status == ParseStatus::NeedMore) return false;
       if (answer.status == ParseStatus::Malformed) {
-        fail(Failure::General, where + QStringLiteral(": ") + answer.reason);
+        fail(Failure::General, where() + QStringLiteral(": ") + answer.reason);
         return false;
       }
       m_upIn.remove(0, answer.consumed);
       if (answer.value != "200") {
         fail(Failure::Refused,
-             where + QStringLiteral(": proxy answered %1").arg(QString::fromLatin1(answer.value)));
+             where() + QStringLiteral(": proxy answered %1").arg(QString::fromLatin1(answer.value)));
         return false;
       }
       upstreamReady();
@@ -512,9 +520,10 @@ void ProxySession::onSideClosed(QTcpSocket *side) {
 }
 
 void ProxySession::fail(Failure failure, const QString &reason) {
-  EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3: %4")
-                       .arg(m_id)
-                       .arg(m_ctx.inboundTag, m_dest.authority(), reason));
+  if (EngineLog::enabled(EngineLog::Debug))
+    EngineLog::debug(QStringLiteral("[%1] inbound/mixed[%2]: %3: %4")
+                         .arg(m_id)
+                         .arg(m_ctx.inboundTag, m_dest.authority(), reason));
   if (m_outbound && m_outbound->type != QLatin1String("direct") && m_outbound->type != QLatin1String("block"))
     EngineLog::warn(QStringLiteral("outbound/%1[%2]: connection failed: %3")
                         .arg(m_outbound->type, m_outbound->tag, reason));

@@ -33,7 +33,10 @@ class ProxySession : public QObject {
   ProxySession(QTcpSocket *client, const SessionContext &context, quint64 id, QObject *parent = nullptr);
   ~ProxySession() override;
 
-  void start();
+  // already: bytes read from the client before (greeted: its SOCKS5 greeting was answered and they start
+  // with the request); remaining: what is left of its handshake time.
+  void start(const QByteArray &already = {}, bool greeted = false,
+             std::chrono::milliseconds remaining = handshakeTimeout());
   // For a connection the system-wide mode redirected here: the destination is already known (the
   // connection's original one) and the program speaks no proxy protocol, so nothing is answered to it.
   void startTransparent(const Destination &destination);

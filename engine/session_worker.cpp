@@ -15,7 +15,8 @@ constexpr qsizetype kBurstEndedDivisor = 8;
 constexpr std::chrono::milliseconds kTrimDelay = std::chrono::seconds(1);
 }  // namespace
 
-void SessionWorker::accept(qintptr descriptor, quint64 id) {
+void SessionWorker::accept(qintptr descriptor, quint64 id, const QByteArray &already, bool greeted,
+                           std::chrono::milliseconds remaining) {
   auto *socket = new QTcpSocket();
   if (!socket->setSocketDescriptor(descriptor)) {
     delete socket;
@@ -25,7 +26,7 @@ void SessionWorker::accept(qintptr descriptor, quint64 id) {
   m_sessions.insert(session);
   m_peak = qMax(m_peak, m_sessions.size());
   connect(session, &ProxySession::finished, this, [this, session] { onSessionFinished(session); });
-  session->start();
+  session->start(already, greeted, remaining);
 }
 
 void SessionWorker::abortAll() {

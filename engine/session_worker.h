@@ -13,7 +13,10 @@ class SessionWorker : public QObject {
   explicit SessionWorker(const SessionContext &context) : m_context(context) {}
 
   // Called on the worker's thread.
-  void accept(qintptr descriptor, quint64 id);
+  // already: bytes read from it before (greeted: the SOCKS5 greeting was answered, the bytes start with the
+  // request); remaining: what is left of its handshake time.
+  void accept(qintptr descriptor, quint64 id, const QByteArray &already = {}, bool greeted = false,
+              std::chrono::milliseconds remaining = ProxySession::handshakeTimeout());
   void abortAll();
 
  private:

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -80,9 +81,10 @@ struct Direction {
 enum class Step { Progress, Blocked, Failed };
 }  // namespace
 
-class SocketRelay::Loop {
+class SocketRelay::Loop final : public SocketRelay::LoopPort {
  public:
-  Loop(TrafficMeter *meter, std::atomic<int> *count) : m_meter(meter), m_count(count) {
+  Loop(TrafficMeter *meter, std::atomic<int> *count, int index)
+      : m_meter(meter), m_count(count), m_index(index) {
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
@@ -131,7 +133,72 @@ class SocketRelay::Loop {
     if (m_thread.joinable()) m_thread.join();
   }
 
+  // Runs fn on the loop's thread and waits for it; false when the loop has stopped.
+  bool runTask(const std::function<void(LoopPort &)> &fn) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_stopping) return false;
+      m_tasks.push_back([this, &fn, &done] {
+        fn(*this);
+        done.set_value();
+      });
+    }
+    wake();
+    finished.wait();
+    return true;
+  }
+
+  // LoopPort: for the guests, on this thread.
+  int index() const override { return m_index; }
+  bool watch(int fd, uint32_t events, Handler *handler) override {
+    epoll_event ev{};
+    ev.events = events;
+    ev.data.ptr = tagged(handler);
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) == 0;
+  }
+  bool rewatch(int fd, uint32_t events, Handler *handler) override {
+    epoll_event ev{};
+    ev.events = events;
+    ev.data.ptr = tagged(handler);
+    return ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0;
+  }
+  void unwatch(int fd) override { ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr); }
+  void addGuest(Guest *guest) override { m_guests.push_back(guest); }
+  void removeGuest(Guest *guest) override { std::erase(m_guests, guest); }
+  void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient, bool clientWatched,
+                 bool upstreamWatched) override {
+    m_count->fetch_add(1, std::memory_order_acq_rel);
+    Incoming in{client, upstream, std::move(toUpstream), std::move(toClient)};
+    open(in, (clientWatched ? 1 : 0) | (upstreamWatched ? 2 : 0));
+  }
+
  private:
+  // Events of a guest's descriptors carry its handler with the lowest bit set; a connection's carry the
+  // connection (aligned, so that bit is clear), the wake-up descriptor's nothing.
+  static void *tagged(Handler *handler) {
+    return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(handler) | 1);
+  }
+  static Handler *handlerOf(void *ptr) {
+    const auto bits = reinterpret_cast<uintptr_t>(ptr);
+    return bits & 1 ? reinterpret_cast<Handler *>(bits & ~uintptr_t(1)) : nullptr;
+  }
+
+  // The guests' turn; returns the epoll timeout they need (-1: none).
+  int guestTurns() {
+    int timeout = -1;
+    for (size_t i = 0; i < m_guests.size(); ++i) {
+      const int t = m_guests[i]->turn();
+      if (t >= 0 && (timeout < 0 || t < timeout)) timeout = t;
+    }
+    return timeout;
+  }
+
+  void runTasks(std::vector<std::function<void()>> &tasks) {
+    for (auto &task : tasks) task();
+    tasks.clear();
+  }
   struct Incoming {
     int client;
     int upstream;
@@ -153,44 +220,65 @@ class SocketRelay::Loop {
 
   void run() {
     std::vector<epoll_event> events(kEvents);
+    int guestTimeout = -1;
     while (true) {
-      const int timeout = m_trimOwed && m_live.empty() ? kTrimWaitMs : -1;
+      int timeout = m_trimOwed && m_live.empty() ? kTrimWaitMs : -1;
+      if (guestTimeout >= 0 && (timeout < 0 || guestTimeout < timeout)) timeout = guestTimeout;
       const int n = ::epoll_wait(m_epoll, events.data(), kEvents, timeout);
       if (n < 0 && errno != EINTR) break;
+      bool woken = false;
       if (n == 0 && m_trimOwed && m_live.empty()) {
         m_trimOwed = false;
         m_ended = 0;
         malloc_trim(0);
-        continue;
       }
       for (int i = 0; i < n; ++i) {
+        if (Handler *handler = handlerOf(events[i].data.ptr)) {
+          handler->onEvents(events[i].events);
+          continue;
+        }
         auto *c = static_cast<Connection *>(events[i].data.ptr);
         if (!c) {
           uint64_t count;
           (void)!::read(m_wake, &count, sizeof count);
-          if (!takeIncoming()) {
-            closeAll();
-            return;
-          }
+          woken = true;
           continue;
         }
         if (!c->dead) serve(c);
       }
       for (Connection *c : m_dead) delete c;
       m_dead.clear();
+      guestTimeout = m_guests.empty() ? -1 : guestTurns();
+      // Handed-over connections and tasks only once the batch is through: a task may delete a guest's
+      // handlers (an inbound closing), and later events of the same batch may still name them.
+      if (woken && !takeIncoming()) {
+        closeAll();
+        return;
+      }
     }
+    // The epoll set failed: nobody waits on this loop's tasks any longer.
+    std::vector<std::function<void()>> tasks;
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+      tasks.swap(m_tasks);
+    }
+    runTasks(tasks);
     closeAll();
   }
 
   // False when the loop is to stop.
   bool takeIncoming() {
     std::vector<Incoming> incoming;
+    std::vector<std::function<void()>> tasks;
     bool stopping;
     {
       std::lock_guard lock(m_mutex);
       incoming.swap(m_incoming);
+      tasks.swap(m_tasks);
       stopping = m_stopping;
     }
+    runTasks(tasks);
     if (stopping) {
       for (Incoming &in : incoming) {
         ::close(in.client);
@@ -203,12 +291,16 @@ class SocketRelay::Loop {
     return true;
   }
 
-  void open(Incoming &in) {
+  // watched: the descriptors come from a guest, non-blocking, and still in the epoll set (bit 0 the client,
+  // bit 1 the upstream side).
+  void open(Incoming &in, int watched = -1) {
     auto *c = new Connection;
     c->client = in.client;
     c->upstream = in.upstream;
-    setNonBlocking(c->client);
-    setNonBlocking(c->upstream);
+    if (watched < 0) {
+      setNonBlocking(c->client);
+      setNonBlocking(c->upstream);
+    }
     c->up.from = c->client;
     c->up.to = c->upstream;
     c->up.upward = true;
@@ -223,8 +315,11 @@ class SocketRelay::Loop {
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     ev.data.ptr = c;
-    if (::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->client, &ev) != 0 ||
-        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, c->upstream, &ev) != 0) {
+    const auto how = [watched](int bit) {
+      return watched > 0 && (watched & bit) ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
+    };
+    if (::epoll_ctl(m_epoll, how(1), c->client, &ev) != 0 ||
+        ::epoll_ctl(m_epoll, how(2), c->upstream, &ev) != 0) {
       finish(c);
       return;
     }
@@ -389,6 +484,9 @@ class SocketRelay::Loop {
 
   // Stop: everything still open is closed.
   void closeAll() {
+    const auto guests = m_guests;
+    for (Guest *guest : guests) guest->dropAll();
+    m_guests.clear();
     for (Connection *c : m_dead) delete c;
     m_dead.clear();
     const auto live = m_live;
@@ -404,12 +502,15 @@ class SocketRelay::Loop {
 
   TrafficMeter *m_meter;
   std::atomic<int> *m_count;
+  int m_index;
   int m_epoll = -1;
   int m_wake = -1;
   std::thread m_thread;
   std::mutex m_mutex;
   std::vector<Incoming> m_incoming;
+  std::vector<std::function<void()>> m_tasks;
   bool m_stopping = false;
+  std::vector<Guest *> m_guests;
   std::vector<Connection *> m_dead;
   std::unordered_set<Connection *> m_live;
   std::vector<std::pair<int, int>> m_pipes;  // empty pipes kept for the next connections
@@ -420,7 +521,7 @@ class SocketRelay::Loop {
 SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
   raiseDescriptorLimit();
   const int count = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
-  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections));
+  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections, i));
 }
 
 SocketRelay::~SocketRelay() { stop(); }
@@ -439,4 +540,11 @@ void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArra
 void SocketRelay::stop() {
   if (m_stopped.exchange(true)) return;
   for (auto &loop : m_loops) loop->stop();
+}
+
+bool SocketRelay::onEveryLoop(const std::function<void(LoopPort &)> &fn) {
+  if (m_stopped.load(std::memory_order_acquire)) return false;
+  bool all = true;
+  for (auto &loop : m_loops) all = loop->runTask(fn) && all;
+  return all;
 }

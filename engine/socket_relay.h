@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,50 @@ class SocketRelay {
   void stop();
 
   int threadCount() const { return static_cast<int>(m_loops.size()); }
+
+  // Work a loop does beside relaying, on its own thread: listening sockets and connections still in their
+  // handshake (fast_inbound.h). Nothing here is ever touched from another thread.
+  //
+  // Gets the events of a descriptor it watches.
+  class Handler {
+   public:
+    virtual void onEvents(uint32_t events) = 0;
+
+   protected:
+    ~Handler() = default;
+  };
+  // Owns handlers; the loop gives it a turn after every batch of events (its handlers may only be deleted
+  // then: later events of the same batch may still name them) and when the time it asked for has come.
+  class Guest {
+   public:
+    // Milliseconds until it next needs a turn, -1 for none.
+    virtual int turn() = 0;
+    // The loop stops: close everything, without a word.
+    virtual void dropAll() = 0;
+
+   protected:
+    ~Guest() = default;
+  };
+  // What a guest may do with its loop; only on the loop's thread.
+  class LoopPort {
+   public:
+    virtual int index() const = 0;
+    virtual bool watch(int fd, uint32_t events, Handler *handler) = 0;
+    virtual bool rewatch(int fd, uint32_t events, Handler *handler) = 0;
+    virtual void unwatch(int fd) = 0;
+    virtual void addGuest(Guest *guest) = 0;
+    virtual void removeGuest(Guest *guest) = 0;
+    // Relays the pair (non-blocking) on this very loop, from now on; a descriptor the guest still watches
+    // is taken over as it is.
+    virtual void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient,
+                           bool clientWatched, bool upstreamWatched) = 0;
+
+   protected:
+    ~LoopPort() = default;
+  };
+  // Runs fn on every loop's thread, one after the other, and returns once all have; false (and fn not run
+  // on the loops that have ended) after stop().
+  bool onEveryLoop(const std::function<void(LoopPort &)> &fn);
   // Connections being relayed, those handed over but not yet taken by their thread included.
   int connectionCount() const { return m_connections.load(std::memory_order_acquire); }
 

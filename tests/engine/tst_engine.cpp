@@ -1,8 +1,9 @@
 #include <arpa/inet.h>
 #include <deployment.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -198,6 +200,68 @@ QByteArray randomBytes(qsizetype size, quint32 seed) {
 }
 
 QByteArray sha(QByteArrayView bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
+// A destination that sends back whatever each connection sends, until that connection ends its sending.
+class Echo {
+ public:
+  Echo() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(m_fd, 64) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+      return;
+    m_port = ntohs(addr.sin_port);
+    m_thread = std::thread([this] {
+      while (true) {
+        const int c = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) return;
+        std::thread([c] {
+          giveUpAfter(c);
+          char buffer[4096];
+          ssize_t n;
+          while ((n = ::read(c, buffer, sizeof buffer)) > 0) sendAll(c, QByteArrayView(buffer, n));
+          ::close(c);
+        }).detach();
+      }
+    });
+  }
+  ~Echo() {
+    ::shutdown(m_fd, SHUT_RDWR);
+    ::close(m_fd);
+    if (m_thread.joinable()) m_thread.join();
+  }
+  quint16 port() const { return m_port; }
+
+ private:
+  int m_fd = -1;
+  quint16 m_port = 0;
+  std::thread m_thread;
+};
+
+// Sends each piece as a packet of its own (no coalescing, a pause between them).
+bool sendPieces(int fd, const QList<QByteArray> &pieces) {
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  for (const QByteArray &piece : pieces) {
+    if (!sendAll(fd, piece)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+QByteArray portBytes(quint16 port) {
+  QByteArray bytes;
+  bytes.append(char(port >> 8)).append(char(port & 0xff));
+  return bytes;
+}
+
+int descriptorsOf(qint64 pid) {
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
 }  // namespace raw
 }  // namespace
 
@@ -749,6 +813,260 @@ class TstEngine : public QObject {
     QCOMPARE(atClient.size(), kSize + 32);
     QCOMPARE(raw::sha(atClient.left(kSize)), raw::sha(downBytes));
     QCOMPARE(atClient.sliced(kSize), raw::sha(upBytes));
+  }
+
+  // SOCKS5 as programs send it: the greeting and the request in one packet or in many, bytes right behind
+  // the request. An address the rules send direct is carried by the relay loops themselves, a name by the
+  // sessions after the greeting was answered; either way the bytes arrive, the log names the connection and
+  // the traffic is counted.
+  void socksInPieces_data() {
+    QTest::addColumn<QList<QByteArray>>("pieces");  // "@@" is the destination's port, two bytes
+    QTest::addColumn<bool>("early");                // the payload goes in the last piece
+    QTest::addColumn<QString>("logged");
+    const QByteArray greeting = QByteArray::fromHex("050100");
+    const QByteArray request = QByteArray::fromHex("050100017f000001") + "@@";
+    const QByteArray byName = QByteArray::fromHex("0501000309") + "LocalHost@@";
+    const auto bytes = [](const QByteArray &b) {
+      QList<QByteArray> out;
+      for (char c : b) out << QByteArray(1, c);
+      return out;
+    };
+    const QString address = QStringLiteral("connection to 127.0.0.1:@PORT@ via direct[out_proxy]");
+    QTest::newRow("greeting and request together")
+        << QList<QByteArray>{greeting + request} << false << address;
+    QTest::newRow("greeting byte by byte")
+        << bytes(greeting) + QList<QByteArray>{request} << false << address;
+    QTest::newRow("request byte by byte") << QList<QByteArray>{greeting} + bytes(request) << false << address;
+    QTest::newRow("greeting with the request's first byte")
+        << QList<QByteArray>{greeting + request.left(1), request.mid(1, 4), request.mid(5)} << false
+        << address;
+    QTest::newRow("bytes right behind the request")
+        << QList<QByteArray>{greeting, request} << true << address;
+    QTest::newRow("all in one packet with bytes behind")
+        << QList<QByteArray>{greeting + request} << true << address;
+    const QString name = QStringLiteral("connection to localhost:@PORT@ via direct[out_proxy]");
+    QTest::newRow("a name, split") << QList<QByteArray>{greeting.left(2), greeting.mid(2) + byName.left(6),
+                                                        byName.mid(6)}
+                                   << false << name;
+    QTest::newRow("a name with bytes behind") << QList<QByteArray>{greeting + byName} << true << name;
+  }
+
+  void socksInPieces() {
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(bool, early);
+    QFETCH(QString, logged);
+    raw::Echo echo;
+    QVERIFY(echo.port() != 0);
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const QByteArray payload = raw::randomBytes(200 * 1024, 3);
+    // The port may be split over pieces too: put it in the whole, then cut the whole as before.
+    const QByteArray whole = pieces.join().replace("@@", raw::portBytes(echo.port()));
+    qsizetype at = 0;
+    for (QByteArray &piece : pieces) {
+      piece = whole.mid(at, piece.size());
+      at += piece.size();
+    }
+    if (early) pieces.last() += payload;
+
+    const int client = raw::connectTo(fixture::inboundPort(dir.logPath()));
+    QVERIFY(client >= 0);
+    std::thread writer([&] {
+      raw::sendPieces(client, pieces);
+      if (!early) raw::sendAll(client, payload);
+    });
+    const QByteArray answer = raw::read(client, 12);
+    const QByteArray echoed = raw::read(client, payload.size());
+    writer.join();
+    ::close(client);
+    QCOMPARE(answer.toHex(), QByteArray("0500"
+                                        "05000001000000000000"));
+    QCOMPARE(echoed.size(), payload.size());
+    QVERIFY(echoed == payload);
+    const ControlAnswer traffic = control(dir.controlPort, QStringLiteral("/traffic"), bearer());
+    QVERIFY2(traffic.body.value(QStringLiteral("up")).toInteger() >= payload.size(),
+             QJsonDocument(traffic.body).toJson().constData());
+    QVERIFY2(traffic.body.value(QStringLiteral("down")).toInteger() >= payload.size(),
+             QJsonDocument(traffic.body).toJson().constData());
+    const QString log = dir.log();
+    QVERIFY2(log.contains(QString(logged).replace(QStringLiteral("@PORT@"), QString::number(echo.port()))),
+             qPrintable(log));
+  }
+
+  // A CONNECT the engine cannot or will not carry out is answered with the code that says why, and the
+  // log says so.
+  void socksConnectAnswered_data() {
+    QTest::addColumn<QString>("outbound");  // the first outbound (out_proxy), which takes everything
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("v6");
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<QString>("logged");
+    const QString direct = QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})");
+    QTest::newRow("nothing listens there")
+        << direct << QString() << false << 0x05 << QStringLiteral("Connection refused");
+    QTest::newRow("nothing listens there, IPv6")
+        << direct << QString() << true << 0x05 << QStringLiteral("Connection refused");
+    QTest::newRow("rejected by a rule")
+        << direct << QStringLiteral(R"({"ip_cidr": ["127.0.0.0/8", "::1/128"], "action": "reject"})") << false
+        << 0x02 << QStringLiteral("rejected by rule");
+    QTest::newRow("block outbound") << QStringLiteral(R"({"type": "block", "tag": "out_proxy"})") << QString()
+                                    << false << 0x02 << QStringLiteral("via block[out_proxy]");
+  }
+
+  void socksConnectAnswered() {
+    QFETCH(QString, outbound);
+    QFETCH(QString, rules);
+    QFETCH(bool, v6);
+    QFETCH(int, reply);
+    QFETCH(QString, logged);
+    // A port nobody listens on: taken, then let go.
+    quint16 port = 0;
+    {
+      QTcpServer probe;
+      if (!probe.listen(v6 ? QHostAddress::LocalHostIPv6 : QHostAddress::LocalHost, 0))
+        QSKIP("no loopback for this address family");
+      port = probe.serverPort();
+    }
+    EngineDir dir;
+    dir.writeAll(outbound, rules);
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const QByteArray address = v6 ? QByteArray::fromHex(
+                                        "04"
+                                        "00000000000000000000000000000001")
+                                  : QByteArray::fromHex(
+                                        "01"
+                                        "7f000001");
+    const RawAnswer answer =
+        exchange(fixture::inboundPort(dir.logPath()), QByteArray::fromHex("050100"
+                                                                          "050100") +
+                                                          address + raw::portBytes(port));
+    QCOMPARE(answer.bytes.toHex(), QByteArray("0500"
+                                              "05") +
+                                       QByteArray::number(reply, 16).rightJustified(2, '0') +
+                                       "0001000000000000");
+    QVERIFY(answer.closed);
+    const QString target =
+        v6 ? QStringLiteral("[::1]:%1").arg(port) : QStringLiteral("127.0.0.1:%1").arg(port);
+    const QString log = dir.log();
+    QVERIFY2(log.contains(target) && log.contains(logged), qPrintable(log));
+  }
+
+  // Clients that leave part-way through their handshake, politely or with a reset: the engine lets go of
+  // every descriptor they held and goes on serving.
+  void clientLeavesMidHandshake_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("reset");
+    const QList<QPair<const char *, QByteArray>> stages{
+        {"nothing sent", QByteArray()},
+        {"half a greeting", QByteArray::fromHex("0502")},
+        {"the greeting", QByteArray::fromHex("050100")},
+        {"half a request", QByteArray::fromHex("050100"
+                                               "0501000309") +
+                               "local"},
+        {"half an HTTP head", QByteArray("CONNECT 127.0.0.1:80 HTTP/1.1\r\n")}};
+    for (const auto &[name, bytes] : stages) {
+      QTest::addRow("%s, closed", name) << bytes << false;
+      QTest::addRow("%s, reset", name) << bytes << true;
+    }
+  }
+
+  void clientLeavesMidHandshake() {
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, reset);
+    raw::Echo echo;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    const qint64 pid = engine.process.processId();
+    const int resting = raw::descriptorsOf(pid);
+    std::vector<int> clients;
+    for (int i = 0; i < 40; ++i) {
+      const int c = raw::connectTo(inbound);
+      QVERIFY(c >= 0);
+      QVERIFY(raw::sendAll(c, sent));
+      clients.push_back(c);
+    }
+    // Each has been seen (a greeting is answered) before it goes.
+    if (sent.startsWith(char(0x05)) && sent.size() >= 3)
+      for (int c : clients) QCOMPARE(raw::read(c, 2), QByteArray::fromHex("0500"));
+    for (int c : clients) {
+      if (reset) {
+        const linger abortive{1, 0};
+        ::setsockopt(c, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+      }
+      ::close(c);
+    }
+    QVERIFY2(
+        QTest::qWaitFor([&] { return raw::descriptorsOf(pid) <= resting; }, 10000),
+        qPrintable(QStringLiteral("%1 descriptors, %2 at rest").arg(raw::descriptorsOf(pid)).arg(resting)));
+    // Still serving.
+    const int client = raw::connectTo(inbound);
+    QVERIFY(raw::sendAll(client, QByteArray::fromHex("050100"
+                                                     "050100017f000001") +
+                                     raw::portBytes(echo.port()) + "ping"));
+    QCOMPARE(raw::read(client, 16), QByteArray::fromHex("0500"
+                                                        "05000001000000000000") +
+                                        "ping");
+    ::close(client);
+  }
+
+  // SIGTERM while connections are in every stage of their handshake and more keep arriving: each is
+  // closed, the engine ends at once, without a word on standard error.
+  void stopsWithHandshakesUnderway() {
+    raw::Echo echo;
+    EngineDir dir;
+    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
+    RunningEngine engine(dir.dir.path());
+    QVERIFY(waitStarted(dir.controlPort));
+    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    const QList<QByteArray> stages{QByteArray(), QByteArray::fromHex("05"), QByteArray::fromHex("050100"),
+                                   QByteArray::fromHex("050100"
+                                                       "050100017f"),
+                                   QByteArray("GET http://")};
+    std::vector<int> clients;
+    for (int i = 0; i < 40; ++i) {
+      const int c = raw::connectTo(inbound);
+      QVERIFY(c >= 0);
+      QVERIFY(raw::sendAll(c, stages.at(i % stages.size())));
+      clients.push_back(c);
+    }
+    const int relayed = raw::connectTo(inbound);
+    QVERIFY(raw::sendAll(relayed, QByteArray::fromHex("050100"
+                                                      "050100017f000001") +
+                                      raw::portBytes(echo.port())));
+    QCOMPARE(raw::read(relayed, 12).size(), 12);
+    // And new ones arriving all the while, so that the stop meets connections being accepted and read.
+    std::atomic<bool> arriving{true};
+    std::vector<std::thread> newcomers;
+    for (int t = 0; t < 4; ++t)
+      newcomers.emplace_back([&] {
+        while (arriving.load()) {
+          const int c = raw::connectTo(inbound);
+          if (c < 0) continue;
+          raw::sendAll(c, QByteArray::fromHex("050100" "050100017f000001") + raw::portBytes(echo.port()));
+          ::close(c);
+        }
+      });
+    QTest::qWait(200);
+    ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
+    const bool ended = engine.process.waitForFinished(5000);
+    arriving = false;
+    for (auto &t : newcomers) t.join();
+    QVERIFY(ended);
+    QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(engine.process.exitCode(), 0);
+    const QByteArray err = engine.process.readAllStandardError();
+    QVERIFY2(err.isEmpty(), err.constData());
+    clients.push_back(relayed);
+    for (int c : clients) {
+      raw::read(c);  // ends: the engine closed it
+      ::close(c);
+    }
   }
 
   void stopsCleanlyOnTerm() {
