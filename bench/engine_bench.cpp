@@ -1,7 +1,7 @@
 // The engine's inbound (SOCKS5, routed to the "direct" outbound) against the same work straight over loopback,
 // in paired runs: A (direct), B (engine), A, B … Cases:
 //   1. one large transfer (1 GiB), MiB/s;
-//   2. 100 connections at once, 8 MiB each, MiB/s;
+//   2. 100 connections at once, 8 MiB each, MiB/s (both cases timed from the moment every connection is open);
 //   3. connection set-up rate: a flood of 2,000 short exchanges (connect, ask for 64 bytes, read them, close)
 //      from 32 client threads, connections per second;
 //   4. the engine's resident memory once the 100 streams, and once the flood, have ended, against its
@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,9 +144,8 @@ int openStream(quint16 sourcePort, quint16 proxyPort) {
   return fd;
 }
 
-bool download(quint16 sourcePort, quint16 proxyPort, quint64 size, std::vector<char> &buffer) {
-  const int fd = openStream(sourcePort, proxyPort);
-  if (fd < 0) return false;
+// Asks an open stream for `size` bytes and reads them; closes it.
+bool receive(int fd, quint64 size, std::vector<char> &buffer) {
   bool ok = ::write(fd, &size, sizeof size) == sizeof size;
   quint64 received = 0;
   while (ok && received < size) {
@@ -157,16 +157,30 @@ bool download(quint16 sourcePort, quint16 proxyPort, quint64 size, std::vector<c
   return ok && received == size;
 }
 
-// MiB/s of `connections` simultaneous downloads of eachBytes; 0 when any failed.
+bool download(quint16 sourcePort, quint16 proxyPort, quint64 size, std::vector<char> &buffer) {
+  const int fd = openStream(sourcePort, proxyPort);
+  return fd >= 0 && receive(fd, size, buffer);
+}
+
+// MiB/s of `connections` simultaneous downloads of eachBytes; 0 when any failed. The clock starts once every
+// connection is open (for B, its SOCKS5 handshake done): the set-up has a case of its own, and 100 set-ups
+// through the engine would otherwise be a good part of a transfer this short.
 double transfer(quint16 sourcePort, quint16 proxyPort, int connections, quint64 eachBytes) {
   std::atomic<int> failures{0};
-  const auto start = Clock::now();
+  std::latch opened(connections + 1);
+  std::latch go(1);
   std::vector<std::thread> threads;
   for (int i = 0; i < connections; ++i)
     threads.emplace_back([&] {
       std::vector<char> buffer(256 * 1024);
-      if (!download(sourcePort, proxyPort, eachBytes, buffer)) ++failures;
+      const int fd = openStream(sourcePort, proxyPort);
+      opened.count_down();
+      go.wait();
+      if (fd < 0 || !receive(fd, eachBytes, buffer)) ++failures;
     });
+  opened.arrive_and_wait();
+  const auto start = Clock::now();
+  go.count_down();
   for (auto &t : threads) t.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (failures > 0) {

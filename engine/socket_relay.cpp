@@ -32,10 +32,12 @@ constexpr int kEndedBeforeTrim = 32;
 constexpr int kTrimWaitMs = 1000;
 constexpr int kEvents = 256;
 constexpr size_t kPipesKept = 64;
-// A direction that fills its pipe (64 KiB by default) is a bulk transfer: its pipe grows to this, so that each
-// splice moves more. Pipes of short exchanges stay small (the kernel counts pipe sizes against a per-user
-// allowance).
-constexpr int kBulkPipeSize = 256 * 1024;
+// A direction that fills its pipe (64 KiB by default) is a bulk transfer: its pipe grows, so that each splice
+// moves more and a loop wakes up less often per byte. 1 MiB (the usual /proc/sys/fs/pipe-max-size) carries a
+// single stream markedly faster than 256 KiB; a user past the kernel's per-user allowance of pipe pages is
+// refused the large size, and then gets the smaller one, or keeps the default. Pipes of short exchanges stay
+// small. The pages in a pipe are the sockets' own (splice moves references), not the engine's memory.
+constexpr int kBulkPipeSizes[] = {1024 * 1024, 256 * 1024};
 constexpr size_t kDefaultPipeFill = 60 * 1024;
 
 void closeFd(int &fd) {
@@ -415,7 +417,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     if (errno == EAGAIN || errno == EINTR) {
       if (!d.copying && !d.grown && d.held >= kDefaultPipeFill) {
         d.grown = true;
-        if (::fcntl(d.pipeWrite, F_SETPIPE_SZ, kBulkPipeSize) > 0) return Step::Progress;
+        if (growPipe(d.pipeWrite)) return Step::Progress;
       }
       return Step::Blocked;
     }
@@ -437,6 +439,13 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Step::Blocked;
     return Step::Failed;
+  }
+
+  // The largest bulk size the kernel grants this pipe; false when it grants none (the pipe keeps its size).
+  static bool growPipe(int pipeWrite) {
+    for (const int size : kBulkPipeSizes)
+      if (::fcntl(pipeWrite, F_SETPIPE_SZ, size) > 0) return true;
+    return false;
   }
 
   // A pipe for d: an empty one from earlier connections, or a new one.

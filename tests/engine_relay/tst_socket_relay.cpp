@@ -178,6 +178,45 @@ class TstSocketRelay : public QObject {
     QTRY_COMPARE(relay.connectionCount(), 0);
   }
 
+  // A side that sends more than a pipe holds and closes at once: the relay still holds part of it (in its pipe,
+  // its sockets) when it learns of the end, and passes every byte on, in order, before the end. The reader
+  // takes small bites, so the relay's pipe stays full while the end arrives.
+  void endBehindAFullPipe_data() {
+    QTest::addColumn<bool>("serverSends");
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("server, a bulk pipe and one byte") << true << qsizetype((1 << 20) + 1);
+    QTest::newRow("server, many pipes") << true << qsizetype(6 << 20);
+    QTest::newRow("client, a bulk pipe and one byte") << false << qsizetype((1 << 20) + 1);
+    QTest::newRow("client, many pipes") << false << qsizetype(6 << 20);
+  }
+
+  void endBehindAFullPipe() {
+    QFETCH(bool, serverSends);
+    QFETCH(qsizetype, size);
+    TrafficMeter meter;
+    SocketRelay relay(&meter, 1);
+    Through t(relay);
+    int &sender = serverSends ? t.server : t.client;
+    const int receiver = serverSends ? t.client : t.server;
+    const QByteArray bytes = randomBytes(size, 3);
+    std::thread writer([&] {
+      sendAll(sender, bytes);
+      ::close(sender);  // a full close right behind the last byte
+      sender = -1;
+    });
+    QByteArray got;
+    char bite[4096];
+    ssize_t n;
+    while ((n = ::read(receiver, bite, sizeof bite)) > 0) got.append(bite, n);
+    writer.join();
+    QCOMPARE(n, ssize_t(0));  // an end, not a reset or a time-out
+    QCOMPARE(got.size(), size);
+    QCOMPARE(sha(got), sha(bytes));
+    ::shutdown(receiver, SHUT_WR);  // the other direction ends too: the connection is over
+    QTRY_COMPARE(relay.connectionCount(), 0);
+    QCOMPARE(serverSends ? meter.totalDown() : meter.totalUp(), qint64(size));
+  }
+
   // A side that goes away for good (a reset) ends the whole connection; the other side sees it end.
   void resetEndsBothSides() {
     TrafficMeter meter;
