@@ -204,5 +204,22 @@ def copy_client_without_engine(folder, hang):
     return target
 
 
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def bench_engine():
+    """A copy of the engine under another file name, and a free loopback port for its control API, for a
+    client started with BREVANE_BENCH_ENGINE and BREVANE_BENCH_CONTROL_PORT (host/bench_probe.h)."""
+    folder = os.path.join(WORK, "engine")
+    os.makedirs(folder, exist_ok=True)
+    target = os.path.join(folder, "bench-engine")
+    if not os.path.exists(target):
+        shutil.copy2(os.path.join(BUILD, "embedded_service"), target)
+    return target, free_port()
+
+
 def rounds(default, smoke=1, full=None):
     return {"smoke": smoke, "full": full or default}.get(MODE, default)
