@@ -88,9 +88,12 @@ def profile_env(name, extra=None):
     client's saved address list names the running service first."""
     env = dict(os.environ)
     base = os.path.join(WORK, "profile-" + name)
-    for var, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache")):
+    # A runtime folder of its own: without one, the client's single-instance lock sits in one folder per user
+    # in /tmp, shared with every other checkout's clients on the machine, and a second start only asks the
+    # running one to show itself and exits.
+    for var, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
         path = os.path.join(base, sub)
-        os.makedirs(path, exist_ok=True)
+        os.makedirs(path, mode=0o700, exist_ok=True)
         env[var] = path
     if Service.url:
         settings = os.path.join(env["XDG_CONFIG_HOME"], "Brevane")
