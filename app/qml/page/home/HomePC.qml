@@ -140,7 +140,9 @@ Rectangle {
                                     anchors.centerIn: parent
                                     width: 56
                                     height: 56
-                                    running: page.busy || page.reconnecting
+                                    // A reconnect can last while another page covers this one: the
+                                    // spinner turns only while it can be seen.
+                                    running: (page.busy || page.reconnecting) && visible
                                     palette.dark: Theme.color("primary")
                                 }
                             }
