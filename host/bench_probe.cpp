@@ -9,16 +9,42 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "platform/method_channel.h"
 #include "store/user_info_provider.h"
+#include "tunvex/config.h"
 
 namespace {
 constexpr int kPollMs = 5;
+
+// The coroutine takes its values by copy: it may outlive the handler's arguments.
+QCoro::Task<QVariant> locate(QString engine, QString method) {
+  if (method != QLatin1String("esp")) MethodChannel::notImplemented(QStringLiteral("tunvex"), method);
+  co_return QVariant(engine);
+}
 }
 
 void BenchProbe::installFromEnvironment(QObject *parent) {
   const QByteArray mode = qgetenv("BREVANE_BENCH_PROBE");
   if (mode.isEmpty()) return;
+  useBenchEngine();
   new BenchProbe(mode == "connect", parent);
+}
+
+void BenchProbe::useBenchEngine() {
+  // A control port of the row's choosing, so that an engine of another checkout holding the deployment's port
+  // does not answer for ours.
+  bool portOk = false;
+  const uint port = qEnvironmentVariable("BREVANE_BENCH_CONTROL_PORT").toUInt(&portOk);
+  if (portOk && port > 0 && port <= 65535) Config::setControlPort(quint16(port));
+  // A copy of the engine under another file name: every start and every test on the machine stops engines by
+  // their name, which would end the row's connection from outside. Answers the locator's channel in place of
+  // the plug-in registered before the probe.
+  const QString engine = qEnvironmentVariable("BREVANE_BENCH_ENGINE");
+  if (engine.isEmpty()) return;
+  MethodChannel::setMethodCallHandler(QStringLiteral("tunvex"),
+                                      [engine](const QString &method, const QVariant &) {
+                                        return locate(engine, method);
+                                      });
 }
 
 BenchProbe::BenchProbe(bool connect, QObject *parent)
@@ -67,7 +93,9 @@ void BenchProbe::poll() {
     if (!m_connect) return m_timer->stop();
     auto *button = m_window->findChild<QObject *>(QStringLiteral("connectControl"));
     if (!button) return m_timer->stop();
-    m_pressed = QMetaObject::invokeMethod(button, "click");
+    // Qt Quick Controls of Qt 6.4 have no invokable click(): the button's clicked signal runs its handler.
+    const bool canClick = button->metaObject()->indexOfMethod("click()") >= 0;
+    m_pressed = QMetaObject::invokeMethod(button, canClick ? "click" : "clicked");
     if (!m_pressed) m_timer->stop();
     return;
   }

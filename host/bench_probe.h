@@ -14,6 +14,9 @@ class QTimer;
 //   connected    (BREVANE_BENCH_PROBE=connect only) the probe pressed connect once home was usable, and the
 //                connection is up
 // The probe looks at the window only until its last mark; after that it costs nothing.
+// Under the probe, BREVANE_BENCH_CONTROL_PORT gives the engine's control API that port, and
+// BREVANE_BENCH_ENGINE names the engine program to start (a copy under another name, which no stop by name
+// reaches).
 class BenchProbe : public QObject {
   Q_OBJECT
  public:
@@ -26,6 +29,7 @@ class BenchProbe : public QObject {
   explicit BenchProbe(bool connect, QObject *parent);
   void poll();
   static void mark(const char *name);
+  static void useBenchEngine();
 
   const bool m_connect;
   bool m_pressed = false;

@@ -88,11 +88,13 @@ def profile_env(name, extra=None):
     client's saved address list names the running service first."""
     env = dict(os.environ)
     base = os.path.join(WORK, "profile-" + name)
-    # TMPDIR too: the client's single-instance lock lies under it, and another client running on the machine
-    # (someone else's) would otherwise take the start over and the measured one would exit at once.
-    for var, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"), ("TMPDIR", "tmp")):
+    # Folders of its own, TMPDIR and the runtime folder included: the client's single-instance lock lies under
+    # one of them, and another client running on the machine (someone else's checkout) would otherwise take
+    # the start over, and the measured one would only ask it to show itself and exit.
+    for var, sub in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"), ("TMPDIR", "tmp"),
+                     ("XDG_RUNTIME_DIR", "runtime")):
         path = os.path.join(base, sub)
-        os.makedirs(path, exist_ok=True)
+        os.makedirs(path, mode=0o700, exist_ok=True)
         env[var] = path
     if Service.url:
         settings = os.path.join(env["XDG_CONFIG_HOME"], "Brevane")
@@ -204,6 +206,23 @@ def copy_client_without_engine(folder, hang):
             f.write("#!/bin/sh\ntrap '' TERM\nexec sleep 600\n")
         os.chmod(engine, 0o755)
     return target
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def bench_engine():
+    """A copy of the engine under another file name, and a free loopback port for its control API, for a
+    client started with BREVANE_BENCH_ENGINE and BREVANE_BENCH_CONTROL_PORT (host/bench_probe.h)."""
+    folder = os.path.join(WORK, "engine")
+    os.makedirs(folder, exist_ok=True)
+    target = os.path.join(folder, "bench-engine")
+    if not os.path.exists(target):
+        shutil.copy2(os.path.join(BUILD, "embedded_service"), target)
+    return target, free_port()
 
 
 def rounds(default, smoke=1, full=None):

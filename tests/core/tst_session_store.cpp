@@ -160,6 +160,13 @@ class TstSessionStore : public QObject {
     store()->setAnnoSum(8);
     QVERIFY(store()->showBadge());
     QCOMPARE(changed.size(), 2);
+    // The 15-second poll hands the same count again and again: only a different one notifies.
+    store()->setAnnoSum(8);
+    store()->setAnnoSum(8);
+    QCOMPARE(changed.size(), 2);
+    store()->setAnnoSum(5);
+    QVERIFY(!store()->showBadge());
+    QCOMPARE(changed.size(), 3);
   }
 
   void placeholderDaysCrossAMonth() {

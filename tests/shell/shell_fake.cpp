@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "store/locale_provider.h"
 #include "tunvex/system_wide_mode.h"
 #include "ui/shell/shell_controller.h"
 #include "ui/shell/shell_services.h"
@@ -107,6 +108,8 @@ void ShellFake::setLanguage(const QString &language) {
   if (language == QLatin1String("en") && m_en.load(QStringLiteral(":/i18n/app_en.qm")))
     m_enInstalled = QCoreApplication::installTranslator(&m_en);
   if (m_engine) m_engine->retranslate();
+  // As the language store does after a switch: the controllers rebuild the texts they compose in C++.
+  emit LocaleProvider::instance()->changed();
 }
 
 QVariantList ShellFake::sampleTraffic(bool large) const {

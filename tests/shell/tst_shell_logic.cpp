@@ -482,6 +482,27 @@ class TstShellLogic : public QObject {
     QCOMPARE(ShellState::instance()->trafficList().size(), users->internetTrafficList().size());
   }
 
+  // The stores notify on every poll answer; the shell passes on only what changes what it shows, so an idle
+  // window re-evaluates nothing and draws no frame.
+  void stateNotifiesOnlyChanges() {
+    auto *users = UserInfoProvider::instance();
+    auto *nodes = NodeProvider::instance();
+    ShellState::instance()->apply(ShellState::fromStores());
+    QSignalSpy changed(ShellState::instance(), &ShellState::changed);
+    emit users->changed();
+    emit nodes->changed();
+    users->setAnnoSum(users->annoSum());
+    QCOMPARE(changed.size(), 0);
+    users->setAnnoSum(users->annoSum() + 1);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(ShellState::instance()->showBadge());
+    emit users->changed();
+    QCOMPARE(changed.size(), 1);
+    users->setNotifyNmber(users->annoSum());
+    QCOMPARE(changed.size(), 2);
+    QVERIFY(!ShellState::instance()->showBadge());
+  }
+
   void updatePromptOncePerRun() {
     HomeController::resetFirstDisplay();
     ShellServices::instance().newestVersionId = [] { return 20; };

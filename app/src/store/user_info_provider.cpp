@@ -198,6 +198,9 @@ void UserInfoProvider::setNotifyNmber(int n) {
 }
 
 void UserInfoProvider::setAnnoSum(int n) {
+  // Polled every 15 s: the same count again changes nothing on screen, so it notifies no one (every
+  // notification re-evaluates every binding on the store and has the window draw a frame).
+  if (m_annoSum == n) return;
   m_annoSum = n;
   emit changed();
 }

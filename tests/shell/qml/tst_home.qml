@@ -54,6 +54,26 @@ Item {
             tryCompare(findChild(home, "connectLabel"), "text", "点击连接", 1000)
         }
 
+        // The spinner of the connect control turns only while the page can be seen: a reconnect or a
+        // switch can go on while another page covers the home page.
+        function test_spinnerOnlyWhileSeen_data() {
+            return [
+                { tag: "reconnecting, shown", state: { signedIn: true, connected: true, reconnecting: true }, shown: true, running: true },
+                { tag: "reconnecting, covered", state: { signedIn: true, connected: true, reconnecting: true }, shown: false, running: false },
+                { tag: "switching, shown", state: { signedIn: true, switching: true }, shown: true, running: true },
+                { tag: "switching, covered", state: { signedIn: true, switching: true }, shown: false, running: false },
+                { tag: "idle, shown", state: { signedIn: true }, shown: true, running: false },
+            ]
+        }
+        function test_spinnerOnlyWhileSeen(data) {
+            ShellFake.setState(data.state)
+            home.visible = data.shown
+            compare(findChild(home, "connectBusy").running, data.running)
+            // Shown again, it turns again.
+            home.visible = true
+            compare(findChild(home, "connectBusy").running, data.state.reconnecting === true || data.state.switching === true)
+        }
+
         // A connect started elsewhere (the tray) shows the loading look and takes no press.
         function test_connectingFromElsewhere() {
             ShellFake.token = true

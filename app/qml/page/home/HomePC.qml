@@ -140,7 +140,9 @@ Rectangle {
                                     anchors.centerIn: parent
                                     width: 56
                                     height: 56
-                                    running: page.busy || page.reconnecting
+                                    // A reconnect can last while another page covers this one: the
+                                    // spinner turns only while it can be seen.
+                                    running: (page.busy || page.reconnecting) && visible
                                     // The accent in every style: one draws the indicator in the palette's
                                     // dark colour, the desktop default in its text colour.
                                     palette.dark: Theme.color("primary")

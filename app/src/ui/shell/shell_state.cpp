@@ -58,6 +58,10 @@ ShellState *ShellState::create(QQmlEngine *, QJSEngine *) {
 int ShellState::signalLevel(int speedMs) { return SpeedTable::signalLevel(speedMs); }
 
 void ShellState::apply(const Snapshot &s) {
+  // The stores notify on every poll answer, most of which change nothing the shell shows; each notification
+  // here re-evaluates every binding on the shell, and some (a border's colour) mark their item dirty even when
+  // the value is the same, so the window would draw a frame for nothing.
+  if (s == m_s) return;
   m_s = s;
   emit changed();
 }

@@ -59,6 +59,8 @@ class ShellState : public QObject {
     QString fastestCode;  // the fastest valid measurement of the whole catalogue; "" when none
     QString fastestName;
     int fastestSpeed = 0;
+
+    bool operator==(const Snapshot &) const = default;
   };
 
   static ShellState *instance();
