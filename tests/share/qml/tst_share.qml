@@ -89,8 +89,11 @@ Item {
             const p = openPage()
             const claims = Service.requestCount("POST", "/api/user_share/receive")
             click("shareReceiveButton")
+            // destroy() only posts the deletion: let it happen now, before the answer can come back, or a
+            // slice of the next wait may take the answer first.
             p.destroy()
             page = null
+            wait(0)
             tryVerify(() => Service.requestCount("POST", "/api/user_share/receive") === claims + 1)
             wait(300)
             compare(toasts.count, 0)
