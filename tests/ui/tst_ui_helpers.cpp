@@ -189,12 +189,13 @@ class TstUiHelpers : public QObject {
     QVariantMap region{{"isoA2", "JP"}, {"nameCn", "日本"}, {"nameEn", "Japan"}};
     QString allowed;
     QVariantMap stored;
+    bool tunnelUp = false;
     SettingModalController::setHooks({nullptr, [&] { return region; },
                                       [&](const QVariantMap &c) {
                                         stored = c;
                                         region = c;
                                       },
-                                      [&] { return allowed; }, [&] { ++reloads; }});
+                                      [&] { return allowed; }, [&] { ++reloads; }, [&] { return tunnelUp; }});
     SettingModalController controller;
     controller.loadCountries();
     QCOMPARE(controller.regionName(), QStringLiteral("日本"));
@@ -208,6 +209,14 @@ class TstUiHelpers : public QObject {
     QCOMPARE(controller.regionName(), QStringLiteral("Japan"));
     QVERIFY(tray.wait(1000));
     QCOMPARE(tray.first().first().toBool(), false);
+    // While a tunnel is up the rebuilt menu keeps its connected form.
+    tunnelUp = true;
+    QVERIFY(controller.chooseLanguage("zh"));
+    QVERIFY(tray.wait(1000));
+    QCOMPARE(tray.last().first().toBool(), true);
+    QVERIFY(controller.chooseLanguage("en-US"));
+    QVERIFY(tray.wait(1000));
+    QCOMPARE(tray.last().first().toBool(), true);
 
     QSignalSpy toasts(UiPort::instance(), &UiPort::toastRequested);
     QSignalSpy pickers(PcModals::instance(), &PcModals::checkCountryRequested);

@@ -80,6 +80,7 @@ void wireSettings() {
     NodeProvider *np = NodeProvider::instance();
     if (np->regionKnown()) np->reload();
   };
+  hooks.tunnelUp = [] { return NodeProvider::instance()->isOn(); };
   SettingModalController::setHooks(hooks);
 }
 

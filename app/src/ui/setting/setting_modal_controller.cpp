@@ -69,8 +69,13 @@ bool SettingModalController::chooseLanguage(const QString &value) {
   // Service texts (group, country and node names) come in the language of the "lang" header, so the
   // catalogue is fetched again; the filter bar asks for its group tabs again by itself.
   if (storedHooks().reloadNodes) storedHooks().reloadNodes();
-  // The tray menu is rebuilt in the new language, in its not-connected form, after the current frame.
-  QTimer::singleShot(0, UiPort::instance(), [] { UiPort::instance()->setTrayConnected(false); });
+  // The tray menu is rebuilt in the new language after the current frame, in the form that fits the
+  // connection: while a tunnel is up it keeps its disconnect entry (a "connect" entry there would be wrong,
+  // and pressing it would disconnect).
+  QTimer::singleShot(0, UiPort::instance(), [] {
+    const bool up = storedHooks().tunnelUp && storedHooks().tunnelUp();
+    UiPort::instance()->setTrayConnected(up);
+  });
   return true;
 }
 

@@ -29,6 +29,7 @@ class SettingModalController : public QObject {
     std::function<void(const QVariantMap &)> setCountry;  // the node store's setCountry
     std::function<QString()> canChangeRegion;             // the signed-in user's canChangeRegion
     std::function<void()> reloadNodes;                    // the catalogue again, after a language switch
+    std::function<bool()> tunnelUp;                       // whether a connection is on (the tray's form)
   };
   static void setHooks(Hooks hooks);
   static Hooks hooks();
