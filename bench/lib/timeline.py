@@ -20,12 +20,16 @@ RUNS = int(os.environ.get("BENCH_TIMELINE_RUNS", "5"))
 
 
 def one_start(extra=None):
-    program = cb.client(dict({"BREVANE_START_TRACE": "1"}, **(extra or {})))
+    env = cb.profile_env("client", dict({"BREVANE_BENCH_PROBE": "1", "BREVANE_START_TRACE": "1"}, **(extra or {})))
+    # BENCH_TIMELINE_WRAP: a command put before the client (a profiler: perf record -k CLOCK_MONOTONIC ... --);
+    # the row's clock at the start is printed with the raw marks, so a profile's times can be matched to them.
+    wrap = os.environ.get("BENCH_TIMELINE_WRAP", "").split()
+    program = cb.Program(wrap + [cb.CLIENT], env)
     try:
         if program.wait_mark("home", 60) is None:
             cb.log("no home mark within 60 s")
             return None
-        return program.events
+        return [(name, t, program.t0) for name, t in program.events]
     finally:
         program.stop()
 
@@ -53,21 +57,22 @@ def main():
         cb.sign_in()
         one_start()  # warm-up: page cache, font cache, the service's first answers
         runs = [r for r in (one_start() for _ in range(RUNS)) if r]
-        stats = loader_statistics()
+        # Under a profiler the last start is the one profiled: the loader's figures are left out.
+        stats = "" if os.environ.get("BENCH_TIMELINE_WRAP") else loader_statistics()
     if os.environ.get("BENCH_TIMELINE_RAW") and runs:
-        print("Every mark of one start (ms from process start):")
-        for name, t in runs[0]:
+        print(f"Every mark of one start (ms from process start; process start at CLOCK_MONOTONIC {runs[0][0][2]:.1f} ms):")
+        for name, t, *_ in runs[0]:
             print(f"    {t:7.1f}  {name}")
         print()
     order = []
     for events in runs:
-        for name, _ in events:
+        for name, *_ in events:
             if name not in order:
                 order.append(name)
     per_step = {name: [] for name in order}
     for events in runs:
         seen = set()
-        for name, t in events:
+        for name, t, *_ in events:
             if name in seen:
                 continue
             seen.add(name)
