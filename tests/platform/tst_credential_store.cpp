@@ -55,44 +55,6 @@ class TstCredentialStore : public QObject {
     QVERIFY(!run(store.contains(key)));
   }
 
-  // Reads of one item that overlap share one keyring read; a write or removal begun while a read is under
-  // way applies to every read begun after it, never to an older value that read brings back.
-  void overlappingReadsAndChanges_data() {
-    QTest::addColumn<QString>("between");  // what begins between the first reads and the last one
-    QTest::addColumn<QString>("expectedLast");
-    QTest::newRow("nothing") << QString() << QStringLiteral("old");
-    QTest::newRow("a write") << QStringLiteral("write") << QStringLiteral("new");
-    QTest::newRow("a removal") << QStringLiteral("remove") << QString();
-  }
-
-  void overlappingReadsAndChanges() {
-    QFETCH(QString, between);
-    QFETCH(QString, expectedLast);
-    CredentialStore &store = CredentialStore::instance();
-    const QString key = QStringLiteral("overlap");
-    run(store.write(key, QStringLiteral("old")));
-    // Three requests read together (not awaited yet), then the change, then one more read.
-    QCoro::Task<QString> first = store.read(key);
-    QCoro::Task<QString> second = store.read(key);
-    QCoro::Task<QString> third = store.read(key);
-    std::optional<QCoro::Task<void>> change;
-    if (between == QLatin1String("write")) change.emplace(store.write(key, QStringLiteral("new")));
-    if (between == QLatin1String("remove")) change.emplace(store.remove(key));
-    QCoro::Task<QString> last = store.read(key);
-    const QString a = run(std::move(first));
-    const QString b = run(std::move(second));
-    const QString c = run(std::move(third));
-    if (change) run(std::move(*change));
-    QCOMPARE(run(std::move(last)), expectedLast);
-    // The reads begun before the change agree with each other, and saw the old value or the change.
-    QCOMPARE(b, a);
-    QCOMPARE(c, a);
-    QVERIFY2(a == QLatin1String("old") || a == expectedLast, qPrintable(a));
-    // Once everything has ended, a fresh read sees the latest value.
-    QCOMPARE(run(store.read(key)), expectedLast);
-    run(store.remove(key));
-  }
-
   void backendAsExpected() {
     QCOMPARE(CredentialStore::instance().inMemory(), m_expectMemory);
     const QStringList notices = m_console.filter(QStringLiteral("Credential store"));

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
-#include <memory>
 
 #include "platform/log.h"
 
@@ -29,22 +28,9 @@ QCoro::Task<void> run(QKeychain::Job *job) {
 }
 }  // namespace
 
-// A read of the keyring under way, which reads of the same item that begin before it ends share: every
-// request reads the token, the keychain library runs its jobs one at a time (a few ms each over D-Bus), and
-// at start-up half a dozen requests asked at once each waited for the reads queued before theirs.
-struct PendingRead {
-  std::shared_ptr<QKeychain::ReadPasswordJob> job;
-  quint64 generation = 0;
-  bool done = false;
-};
-
 struct CredentialStore::Private {
   bool inMemory = false;
   QHash<QString, QString> memory;
-  QHash<QString, std::shared_ptr<PendingRead>> reads;
-  // Bumped when a write or removal of the item begins: a read that begins after it never shares a read
-  // that began before it, so a change made here applies to the next read.
-  QHash<QString, quint64> generation;
 };
 
 CredentialStore &CredentialStore::instance() {
@@ -68,24 +54,9 @@ void CredentialStore::fallBackToMemory(int error, const QString &reason) {
 
 QCoro::Task<QString> CredentialStore::read(QString key) {
   if (!d->inMemory) {
-    const quint64 generation = d->generation.value(key);
-    std::shared_ptr<PendingRead> pending = d->reads.value(key);
-    if (pending && !pending->done && pending->generation == generation) {
-      QKeychain::ReadPasswordJob *shared = pending->job.get();
-      co_await qCoro(shared, &QKeychain::Job::finished);
-    } else {
-      pending = std::make_shared<PendingRead>();
-      // Deleted from the event loop: the last reader may resume inside the job's own finished signal.
-      pending->job = std::shared_ptr<QKeychain::ReadPasswordJob>(new QKeychain::ReadPasswordJob(serviceName()),
-                                                                 [](QObject *job) { job->deleteLater(); });
-      pending->job->setKey(key);
-      pending->generation = generation;
-      d->reads.insert(key, pending);
-      co_await run(pending->job.get());
-      pending->done = true;
-      if (d->reads.value(key) == pending) d->reads.remove(key);
-    }
-    const QKeychain::ReadPasswordJob *job = pending->job.get();
+    auto job = std::make_unique<QKeychain::ReadPasswordJob>(serviceName());
+    job->setKey(key);
+    co_await run(job.get());
     switch (job->error()) {
       case QKeychain::NoError:
         co_return job->textData();
@@ -116,7 +87,6 @@ QCoro::Task<bool> CredentialStore::contains(QString key) {
 }
 
 QCoro::Task<void> CredentialStore::write(QString key, QString value) {
-  ++d->generation[key];
   if (!d->inMemory) {
     auto job = std::make_unique<QKeychain::WritePasswordJob>(serviceName());
     job->setKey(key);
@@ -129,7 +99,6 @@ QCoro::Task<void> CredentialStore::write(QString key, QString value) {
 }
 
 QCoro::Task<void> CredentialStore::remove(QString key) {
-  ++d->generation[key];
   if (!d->inMemory) {
     auto job = std::make_unique<QKeychain::DeletePasswordJob>(serviceName());
     job->setKey(key);
