@@ -148,7 +148,7 @@ bool Startup::startUi(QQmlApplicationEngine &engine, QString *error) {
       });
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   engine.load(m_options.mainQml);
-  step("uiLoaded");
+  StartTrace::mark("ui-loaded");
   QObject::disconnect(collect);
   if (engine.rootObjects().isEmpty()) {
     if (error) {
