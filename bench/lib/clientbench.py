@@ -112,6 +112,7 @@ class Program:
 
     def __init__(self, argv, env):
         self.marks = {}
+        self.events = []
         self.t0 = time.monotonic() * 1000.0
         self.proc = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE,
                                      stderr=None if os.environ.get("BENCH_VERBOSE") else subprocess.DEVNULL,
@@ -139,7 +140,9 @@ class Program:
                 for line in lines:
                     parts = line.decode(errors="replace").split()
                     if len(parts) == 3 and parts[0] == "BENCH":
-                        self.marks[parts[1]] = float(parts[2]) - self.t0
+                        # A mark seen again (a request repeated) keeps its first time; every one is in events.
+                        self.marks.setdefault(parts[1], float(parts[2]) - self.t0)
+                        self.events.append((parts[1], float(parts[2]) - self.t0))
         return next(self.marks[n] for n in names if n in self.marks)
 
     def memory_kib(self):

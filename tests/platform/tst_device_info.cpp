@@ -45,6 +45,35 @@ class TstDeviceInfo : public QObject {
              expected);
   }
 
+  // Every request's headers carry these fields: they are read once and kept, so a file that changes or goes
+  // afterwards changes nothing; a new root (a stand-in machine) is read afresh, not answered from the old one.
+  void readOnceAndKept() {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const auto put = [](const QTemporaryDir &root, const QString &rel, const QByteArray &content) {
+      QDir().mkpath(QFileInfo(root.filePath(rel)).absolutePath());
+      QFile f(root.filePath(rel));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(content);
+    };
+    const auto fields = [] {
+      return QStringList{DeviceInfo::model(), DeviceInfo::systemVersion(), DeviceInfo::systemGuid()};
+    };
+    put(first, QStringLiteral("sys/class/dmi/id/product_name"), "Model A\n");
+    put(first, QStringLiteral("etc/os-release"), "PRETTY_NAME=\"System A\"\n");
+    put(first, QStringLiteral("etc/machine-id"), "aaaa\n");
+    put(second, QStringLiteral("sys/class/dmi/id/product_name"), "Model B\n");
+    put(second, QStringLiteral("etc/os-release"), "PRETTY_NAME=\"System B\"\n");
+    put(second, QStringLiteral("etc/machine-id"), "bbbb\n");
+    DeviceInfo::setRootForTesting(first.path());
+    QCOMPARE(fields(), (QStringList{"Model A", "System A", "aaaa"}));
+    put(first, QStringLiteral("etc/os-release"), "PRETTY_NAME=\"System Changed\"\n");
+    QVERIFY(QFile::remove(first.filePath(QStringLiteral("etc/machine-id"))));
+    QCOMPARE(fields(), (QStringList{"Model A", "System A", "aaaa"}));
+    DeviceInfo::setRootForTesting(second.path());
+    QCOMPARE(fields(), (QStringList{"Model B", "System B", "bbbb"}));
+  }
+
   // The real machine: whatever it reports comes back trimmed, and nothing throws.
   void realMachine() {
     for (const QString &v : {DeviceInfo::model(), DeviceInfo::systemVersion(), DeviceInfo::systemGuid()}) {

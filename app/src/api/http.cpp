@@ -26,6 +26,7 @@
 #include "platform/device_info.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/start_trace.h"
 
 namespace {
 
@@ -186,7 +187,9 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
     co_return raw;
   }
 
+  StartTrace::mark(QStringLiteral("request-") + path);
   const HeaderList headers = co_await getHeaders(Envs::isEncryption());
+  StartTrace::mark(QStringLiteral("headers-") + path);
   // The program began to end while the headers were read: stopAll() did not see this request.
   if (g_stopped) co_return raw;
   QUrl url = buildUrl(path);
@@ -230,6 +233,7 @@ QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QV
     co_return raw;
   }
 
+  StartTrace::mark(QStringLiteral("answer-") + path);
   if (g_stopped) co_return raw;  // aborted at the end of the program: nothing to report
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSysInfo>
+#include <optional>
 
 namespace {
 QString g_root;  // "" = the real machine
@@ -30,21 +31,50 @@ QString prettyNameFrom(const QString &file) {
   }
   return {};
 }
-}  // namespace
 
-namespace DeviceInfo {
+// The files do not change while the program runs, and every request's headers carry these fields: each is
+// read once, on first use, and kept. All callers are on the UI thread.
+struct Cached {
+  std::optional<QString> model;
+  std::optional<QString> version;
+  std::optional<QString> guid;
+};
+Cached &cached() {
+  static Cached values;
+  return values;
+}
 
-QString model() { return readTrimmed(path("/sys/class/dmi/id/product_name")); }
-
-QString systemVersion() {
+QString readSystemVersion() {
   QString name = prettyNameFrom(path("/etc/os-release"));
   if (name.isEmpty()) name = prettyNameFrom(path("/usr/lib/os-release"));
   if (name.isEmpty() && g_root.isEmpty()) name = QSysInfo::prettyProductName();
   return name;
 }
+}  // namespace
 
-QString systemGuid() { return readTrimmed(path("/etc/machine-id")); }
+namespace DeviceInfo {
 
-void setRootForTesting(const QString &root) { g_root = root; }
+QString model() {
+  auto &value = cached().model;
+  if (!value) value = readTrimmed(path("/sys/class/dmi/id/product_name"));
+  return *value;
+}
+
+QString systemVersion() {
+  auto &value = cached().version;
+  if (!value) value = readSystemVersion();
+  return *value;
+}
+
+QString systemGuid() {
+  auto &value = cached().guid;
+  if (!value) value = readTrimmed(path("/etc/machine-id"));
+  return *value;
+}
+
+void setRootForTesting(const QString &root) {
+  g_root = root;
+  cached() = {};
+}
 
 }  // namespace DeviceInfo

@@ -17,6 +17,7 @@
 #include "platform/connectivity.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/start_trace.h"
 #include "utils/deadline.h"
 #include "utils/ui_port.h"
 
@@ -51,6 +52,7 @@ void ApiDetectController::start() {
 QCoro::Task<void> ApiDetectController::initApp() {
   if (m_started) co_return;
   m_started = true;
+  StartTrace::mark("detect-start");
   QPointer<ApiDetectController> self(this);
   co_await checkApi();
   if (!self) co_return;
@@ -112,6 +114,7 @@ QCoro::Task<void> ApiDetectController::reportErrorApi() {
 }
 
 void ApiDetectController::go() {
+  StartTrace::mark("detect-go");
   setStage(Left);
   if (!m_chosenApi.isEmpty()) {
     appInstallReport();
@@ -134,8 +137,10 @@ QCoro::Task<QString> ApiDetectController::getPublicIp() {
   {
     QNetworkRequest request(QUrl(QString::fromUtf8(deployment::kPublicIpUrl)));
     request.setTransferTimeout(5000);
+    StartTrace::mark("request-public-ip");
     QNetworkReply *reply = Http::client().get(request);
     co_await qCoro(reply).waitForFinished();
+    StartTrace::mark("answer-public-ip");
     if (reply->error() == QNetworkReply::NoError) ip = QString::fromUtf8(reply->readAll()).trimmed();
     reply->deleteLater();
   }

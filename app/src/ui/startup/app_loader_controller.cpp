@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "api/mode/node_api.h"
+#include "platform/start_trace.h"
 #include "store/app_config.h"
 #include "store/app_version_data.h"
 #include "store/installed_provider.h"
@@ -14,6 +15,7 @@
 void AppLoaderController::start() {
   if (m_started) return;
   m_started = true;
+  StartTrace::mark("loader-start");
   getConfig();
   run();
 }
@@ -29,12 +31,14 @@ QCoro::Task<void> AppLoaderController::run() {
   co_await version;
   co_await session;
   co_await installed;
+  StartTrace::mark("loader-loads-done");
   if (!self) co_return;
   initNodes();
   m_loading = false;
   emit changed();
   // After the current frame.
   QTimer::singleShot(0, this, [this] {
+    StartTrace::mark("loader-go-home");
     UiPort::instance()->replace(QStringLiteral("/home"));
     emit finished();
   });

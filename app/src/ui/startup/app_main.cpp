@@ -3,16 +3,20 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 
+#include "platform/start_trace.h"
 #include "tunvex/tunvex.h"
 #include "ui/startup/startup.h"
 #include "ui/wiring.h"
 
 int appMain(int argc, char **argv) {
   // Step 1: the toolkit binding. The tray needs QApplication rather than QGuiApplication.
+  StartTrace::mark("main");
   Startup::prepareEnvironment();
   QApplication app(argc, argv);
+  StartTrace::mark("application");
   Startup::configureApplication();
   wireApplication();
+  StartTrace::mark("wired");
 
   Startup::Options options;
   options.arguments = QCoreApplication::arguments();

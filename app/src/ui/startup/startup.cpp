@@ -11,6 +11,7 @@
 #include "envs/envs.h"
 #include "platform/log.h"
 #include "platform/single_instance.h"
+#include "platform/start_trace.h"
 #include "platform/window_manager.h"
 #include "ui/theme.h"
 
@@ -46,6 +47,7 @@ void Startup::setStepObserver(std::function<void(const QString &)> observer) {
 }
 
 void Startup::step(const char *name) {
+  StartTrace::mark((QByteArray("step-") + name).constData());
   if (stepObserver()) stepObserver()(QString::fromLatin1(name));
 }
 
@@ -146,6 +148,7 @@ bool Startup::startUi(QQmlApplicationEngine &engine, QString *error) {
       });
   engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
   engine.load(m_options.mainQml);
+  StartTrace::mark("ui-loaded");
   QObject::disconnect(collect);
   if (engine.rootObjects().isEmpty()) {
     if (error) {
