@@ -10,26 +10,29 @@ Item {
     property color color: Theme.color("page")
     property real radius: 10
 
-    // The corner pieces lie on whole pixels of the area, so they draw the pixels one canvas over it would.
+    // The corner pieces lie on whole pixels of the area and never overlap (an edge pixel painted twice would
+    // come out darker), so together they draw the pixels one canvas over the area would.
     readonly property real clampedRadius: Math.max(0, Math.min(radius, width / 2, height / 2))
     readonly property int cell: Math.ceil(clampedRadius)
+    readonly property int leftWidth: Math.min(cell, Math.floor(width / 2))
+    readonly property int rightX: Math.max(Math.floor(width - cell), leftWidth)
+    readonly property int topHeight: Math.min(cell, Math.floor(height / 2))
+    readonly property int bottomY: Math.max(Math.floor(height - cell), topHeight)
 
-    // `corner`: 0 top left, 1 top right, 2 bottom right, 3 bottom left. Every piece is drawn at its place in
-    // the area, shifted by the canvas's own position, so the pixels are those of one canvas over the area.
+    // `corner`: 0 top left, 1 top right, 2 bottom right, 3 bottom left. Each piece draws the whole frame shifted
+    // by its own position, and shows the part of it that falls on its pixels.
     component CornerPiece: Canvas {
         required property int corner
         readonly property bool atRight: corner === 1 || corner === 2
         readonly property bool atBottom: corner >= 2
-        readonly property int originX: atRight ? Math.floor(corners.width - corners.cell) : 0
-        readonly property int originY: atBottom ? Math.floor(corners.height - corners.cell) : 0
-        x: originX
-        y: originY
-        width: atRight ? Math.ceil(corners.width) - originX : corners.cell
-        height: atBottom ? Math.ceil(corners.height) - originY : corners.cell
+        x: atRight ? corners.rightX : 0
+        y: atBottom ? corners.bottomY : 0
+        width: atRight ? Math.ceil(corners.width) - corners.rightX : corners.leftWidth
+        height: atBottom ? Math.ceil(corners.height) - corners.bottomY : corners.topHeight
         visible: corners.cell > 0
 
-        onOriginXChanged: requestPaint()
-        onOriginYChanged: requestPaint()
+        onXChanged: requestPaint()
+        onYChanged: requestPaint()
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
         Connections {
@@ -42,19 +45,13 @@ Item {
             const ctx = getContext("2d")
             ctx.reset()
             const w = corners.width, h = corners.height, r = corners.clampedRadius
-            ctx.translate(-originX, -originY)
+            ctx.translate(-x, -y)
             ctx.fillStyle = corners.color
             ctx.beginPath()
-            if (corner === 0) {
-                ctx.moveTo(0, 0); ctx.lineTo(r, 0); ctx.arc(r, r, r, -Math.PI / 2, Math.PI, true)
-            } else if (corner === 1) {
-                ctx.moveTo(w, 0); ctx.lineTo(w, r); ctx.arc(w - r, r, r, 0, -Math.PI / 2, true)
-            } else if (corner === 2) {
-                ctx.moveTo(w, h); ctx.lineTo(w - r, h); ctx.arc(w - r, h - r, r, Math.PI / 2, 0, true)
-            } else {
-                ctx.moveTo(0, h); ctx.lineTo(0, h - r); ctx.arc(r, h - r, r, Math.PI, Math.PI / 2, true)
-            }
-            ctx.closePath()
+            ctx.moveTo(0, 0); ctx.lineTo(r, 0); ctx.arc(r, r, r, -Math.PI / 2, Math.PI, true); ctx.closePath()
+            ctx.moveTo(w, 0); ctx.lineTo(w, r); ctx.arc(w - r, r, r, 0, -Math.PI / 2, true); ctx.closePath()
+            ctx.moveTo(w, h); ctx.lineTo(w - r, h); ctx.arc(w - r, h - r, r, Math.PI / 2, 0, true); ctx.closePath()
+            ctx.moveTo(0, h); ctx.lineTo(0, h - r); ctx.arc(r, h - r, r, Math.PI, Math.PI / 2, true); ctx.closePath()
             ctx.fill()
         }
     }
