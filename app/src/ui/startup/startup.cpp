@@ -32,6 +32,8 @@ std::function<void(const QString &)> &stepObserver() {
 constexpr qreal kWidth = 1400;
 constexpr qreal kHeight = 900;
 constexpr qreal kHighDensityFactor = 1.001;
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasHeight = 512;
 }  // namespace
 
 Startup::Startup() : Startup(Options()) {}
@@ -61,6 +63,17 @@ void Startup::prepareEnvironment() {
   qunsetenv("QT_FONT_DPI");
   qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  limitTextureAtlas();
+}
+
+void Startup::limitTextureAtlas() {
+  // Qt Quick packs small pictures into one texture sized after the window (2048 x 1024 for 1400 x 900) and
+  // keeps it for the window's life; the pages' icons and flags fill a fraction of it. A smaller one holds
+  // them, and any picture that no longer fits gets a texture of its own, drawn the same. Settings the user
+  // made win.
+  if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH")) qputenv("QSG_ATLAS_WIDTH", QByteArray::number(kAtlasWidth));
+  if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+    qputenv("QSG_ATLAS_HEIGHT", QByteArray::number(kAtlasHeight));
 }
 
 void Startup::configureApplication() {

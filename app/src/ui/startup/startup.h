@@ -55,6 +55,8 @@ class Startup {
 
   // Before the QApplication exists: every text at scale 1, whatever scale the user's environment asks for.
   static void prepareEnvironment();
+  // Qt Quick's texture atlas at 1024 x 512 pixels unless the environment sets its size.
+  static void limitTextureAtlas();
   // After it exists: names (preferences, cache and credential paths derive from them) and fonts.
   static void configureApplication();
   // The face that stands in for the designs' font; before any text is laid out.
