@@ -9,6 +9,7 @@
 #include "dns_forwarder.h"
 #include "engine_log.h"
 #include "nft_rules.h"
+#include "socket_address.h"
 #include "udp_capture.h"
 #include "upstream_mark.h"
 
@@ -159,16 +160,7 @@ void CaptureInbound::dispatch(qintptr descriptor, bool v6) {
     ::close(fd);
     return;
   }
-  Destination destination;
-  if (v6) {
-    const auto &a = reinterpret_cast<const sockaddr_in6 &>(original);
-    destination.address = QHostAddress(a.sin6_addr.s6_addr);
-    destination.port = ntohs(a.sin6_port);
-  } else {
-    const auto &a = reinterpret_cast<const sockaddr_in &>(original);
-    destination.address = QHostAddress(ntohl(a.sin_addr.s_addr));
-    destination.port = ntohs(a.sin_port);
-  }
+  const Destination destination = SocketAddress::toDestination(original);
   // A program that connected to a listener itself has no other destination.
   if (destination.address.isLoopback() &&
       (destination.port == port() || (m_server6.isListening() && destination.port == m_server6.serverPort()))) {

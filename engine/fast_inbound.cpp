@@ -13,6 +13,7 @@
 #include <list>
 
 #include "engine_log.h"
+#include "socket_address.h"
 #include "socket_relay.h"
 #include "socks5_codec.h"
 #include "traffic_meter.h"
@@ -340,22 +341,8 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
 
     void dial() {
       const bool v6 = m_dest.address.protocol() == QAbstractSocket::IPv6Protocol;
-      sockaddr_storage addr{};
-      socklen_t addrLen;
-      if (v6) {
-        auto *a = reinterpret_cast<sockaddr_in6 *>(&addr);
-        a->sin6_family = AF_INET6;
-        a->sin6_port = htons(m_dest.port);
-        const Q_IPV6ADDR ip = m_dest.address.toIPv6Address();
-        std::memcpy(&a->sin6_addr, ip.c, sizeof ip.c);
-        addrLen = sizeof *a;
-      } else {
-        auto *a = reinterpret_cast<sockaddr_in *>(&addr);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(m_dest.port);
-        a->sin_addr.s_addr = htonl(m_dest.address.toIPv4Address());
-        addrLen = sizeof *a;
-      }
+      sockaddr_storage addr;
+      const socklen_t addrLen = SocketAddress::fromDestination(m_dest, &addr);
       m_upstream = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
       if (m_upstream < 0) {
         fail(socks5::Reply::GeneralFailure, QString::fromLocal8Bit(std::strerror(errno)));

@@ -11,6 +11,7 @@
 
 #include "engine_log.h"
 #include "traffic_meter.h"
+#include "socket_address.h"
 #include "udp_association.h"
 #include "upstream_mark.h"
 
@@ -24,37 +25,6 @@ QHostAddress plain(const QHostAddress &address) {
   bool isV4 = false;
   const quint32 v4 = address.toIPv4Address(&isV4);
   return isV4 ? QHostAddress(v4) : address;
-}
-
-Destination fromSockaddr(const sockaddr_storage &s) {
-  Destination d;
-  if (s.ss_family == AF_INET6) {
-    const auto &a = reinterpret_cast<const sockaddr_in6 &>(s);
-    d.address = QHostAddress(a.sin6_addr.s6_addr);
-    d.port = ntohs(a.sin6_port);
-  } else {
-    const auto &a = reinterpret_cast<const sockaddr_in &>(s);
-    d.address = QHostAddress(ntohl(a.sin_addr.s_addr));
-    d.port = ntohs(a.sin_port);
-  }
-  return d;
-}
-
-socklen_t toSockaddr(const Destination &d, sockaddr_storage *s) {
-  *s = {};
-  if (d.address.protocol() == QAbstractSocket::IPv6Protocol) {
-    auto *a = reinterpret_cast<sockaddr_in6 *>(s);
-    a->sin6_family = AF_INET6;
-    const Q_IPV6ADDR bytes = d.address.toIPv6Address();
-    std::memcpy(&a->sin6_addr, bytes.c, sizeof bytes.c);
-    a->sin6_port = htons(d.port);
-    return sizeof(sockaddr_in6);
-  }
-  auto *a = reinterpret_cast<sockaddr_in *>(s);
-  a->sin_family = AF_INET;
-  a->sin_addr.s_addr = htonl(d.address.toIPv4Address());
-  a->sin_port = htons(d.port);
-  return sizeof(sockaddr_in);
 }
 
 // A transparent socket: it may bind an address that is not this machine's (the destination a program sent
@@ -101,7 +71,7 @@ bool UdpCapture::listen(QString *error) {
     Destination loopback;
     loopback.address = v6 ? QHostAddress(QHostAddress::LocalHostIPv6) : QHostAddress(QHostAddress::LocalHost);
     sockaddr_storage local{};
-    socklen_t length = toSockaddr(loopback, &local);
+    socklen_t length = SocketAddress::fromDestination(loopback, &local);
     if (fd < 0 || !reason.isEmpty() || ::bind(fd, reinterpret_cast<sockaddr *>(&local), length) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0) {
       if (reason.isEmpty()) reason = errnoText();
@@ -115,7 +85,7 @@ bool UdpCapture::listen(QString *error) {
       return false;
     }
     m_fd[index] = fd;
-    m_port[index] = fromSockaddr(local).port;
+    m_port[index] = SocketAddress::toDestination(local).port;
     m_notifier[index] = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(m_notifier[index], &QSocketNotifier::activated, this, [this, index] { onReadable(index); });
   }
@@ -158,11 +128,11 @@ void UdpCapture::onReadable(int index) {
       }
     }
     if (!known) continue;
-    const Destination destination = fromSockaddr(original);
+    const Destination destination = SocketAddress::toDestination(original);
     // A program that sent to a listener itself has no other destination.
     if (destination.address.isLoopback() && (destination.port == m_port[0] || destination.port == m_port[1]))
       continue;
-    accept(fromSockaddr(from), destination, QByteArray(payload, static_cast<qsizetype>(n)));
+    accept(SocketAddress::toDestination(from), destination, QByteArray(payload, static_cast<qsizetype>(n)));
   }
 }
 
@@ -192,7 +162,7 @@ void UdpCapture::accept(const Destination &source, const Destination &destinatio
     const int replyFd =
         transparentSocket(destination.address.protocol() == QAbstractSocket::IPv6Protocol, &error);
     sockaddr_storage bound{};
-    const socklen_t boundLength = toSockaddr(destination, &bound);
+    const socklen_t boundLength = SocketAddress::fromDestination(destination, &bound);
     if (replyFd < 0 || ::bind(replyFd, reinterpret_cast<const sockaddr *>(&bound), boundLength) != 0) {
       if (error.isEmpty()) error = errnoText();
       EngineLog::warn(QStringLiteral("[%1] %2: cannot answer from %3: %4").arg(id).arg(where, destination.authority(), error));
@@ -224,7 +194,7 @@ void UdpCapture::answer(Flow *flow, const Destination &from, const QByteArray &p
     return;
   }
   sockaddr_storage to{};
-  const socklen_t toLength = toSockaddr(flow->source, &to);
+  const socklen_t toLength = SocketAddress::fromDestination(flow->source, &to);
   if (::sendto(flow->replyFd, payload.constData(), static_cast<size_t>(payload.size()), 0,
                reinterpret_cast<const sockaddr *>(&to), toLength) >= 0)
     m_ctx.meter->addDown(payload.size());

@@ -44,6 +44,12 @@ Cached &cached() {
   return values;
 }
 
+template <typename Read>
+const QString &keep(std::optional<QString> &slot, Read read) {
+  if (!slot) slot = read();
+  return *slot;
+}
+
 QString readSystemVersion() {
   QString name = prettyNameFrom(path("/etc/os-release"));
   if (name.isEmpty()) name = prettyNameFrom(path("/usr/lib/os-release"));
@@ -55,21 +61,13 @@ QString readSystemVersion() {
 namespace DeviceInfo {
 
 QString model() {
-  auto &value = cached().model;
-  if (!value) value = readTrimmed(path("/sys/class/dmi/id/product_name"));
-  return *value;
+  return keep(cached().model, [] { return readTrimmed(path("/sys/class/dmi/id/product_name")); });
 }
 
-QString systemVersion() {
-  auto &value = cached().version;
-  if (!value) value = readSystemVersion();
-  return *value;
-}
+QString systemVersion() { return keep(cached().version, readSystemVersion); }
 
 QString systemGuid() {
-  auto &value = cached().guid;
-  if (!value) value = readTrimmed(path("/etc/machine-id"));
-  return *value;
+  return keep(cached().guid, [] { return readTrimmed(path("/etc/machine-id")); });
 }
 
 void setRootForTesting(const QString &root) {
