@@ -90,6 +90,13 @@ struct RunningEngine {
         {QStringLiteral("-S"), passPhrase(), QStringLiteral("run"), QStringLiteral("-C"), dir});
     process.start();
   }
+  // Asks the engine to stop (SIGTERM).
+  void term() { ::kill(static_cast<pid_t>(process.processId()), SIGTERM); }
+  // Whether it ends within five seconds by itself, with exit code 0.
+  bool endsCleanly() {
+    return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+  }
   ~RunningEngine() {
     if (process.state() != QProcess::NotRunning) {
       process.terminate();
@@ -149,6 +156,20 @@ bool waitStarted(quint16 controlPort) {
       },
       15000);
 }
+
+// An engine whose proxy outbound goes out directly; `inbound` is its inbound's port once it has reported
+// that it started, else 0. environment: as for RunningEngine.
+struct DirectEngine {
+  EngineDir dir;
+  RunningEngine engine;
+  quint16 inbound = 0;
+
+  explicit DirectEngine(const QStringList &environment = {})
+      : engine((dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})")), dir.dir.path()),
+               environment) {
+    if (waitStarted(dir.controlPort)) inbound = fixture::inboundPort(dir.logPath());
+  }
+};
 
 // Plain blocking loopback sockets for byte-exact relay checks; reads give up after 30 s instead of hanging.
 namespace raw {
@@ -368,22 +389,20 @@ class TstEngine : public QObject {
   }
 
   void controlApiNeedsTheSecret() {
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
     for (const QByteArray &wrong :
          {QByteArray(), QByteArray("Bearer "), "Bearer " + kSecret.left(29).toLatin1(),
           "Bearer " + kSecret.toLatin1() + "x", kSecret.toLatin1(), QByteArray("Basic dXNlcjpwYXNz")}) {
-      QCOMPARE(control(dir.controlPort, QStringLiteral("/traffic"), wrong).status, 401);
-      QCOMPARE(control(dir.controlPort, QStringLiteral("/started"), wrong).status, 401);
+      QCOMPARE(control(e.dir.controlPort, QStringLiteral("/traffic"), wrong).status, 401);
+      QCOMPARE(control(e.dir.controlPort, QStringLiteral("/started"), wrong).status, 401);
     }
-    const ControlAnswer traffic = control(dir.controlPort, QStringLiteral("/traffic"), bearer());
+    const ControlAnswer traffic = control(e.dir.controlPort, QStringLiteral("/traffic"), bearer());
     QCOMPARE(traffic.status, 200);
     QVERIFY(traffic.body.value(QStringLiteral("up")).isDouble());
     QVERIFY(traffic.body.value(QStringLiteral("down")).isDouble());
-    QCOMPARE(control(dir.controlPort, QStringLiteral("/other"), bearer()).status, 404);
-    QVERIFY(!dir.log().contains(kSecret));
+    QCOMPARE(control(e.dir.controlPort, QStringLiteral("/other"), bearer()).status, 404);
+    QVERIFY(!e.dir.log().contains(kSecret));
   }
 
   // "/probe" looks at the node of the outbound in use and at nothing else: a node that answers its handshake
@@ -637,11 +656,9 @@ class TstEngine : public QObject {
 
   void malformedHttpIsRefused() {
     QFETCH(QByteArray, request);
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request);
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const RawAnswer answer = exchange(e.inbound, request);
     QVERIFY2(answer.bytes.startsWith("HTTP/1.1 400 Bad Request\r\n"), answer.bytes.toHex(' ').constData());
     QVERIFY(answer.closed);
   }
@@ -665,13 +682,11 @@ class TstEngine : public QObject {
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, answerStart);
     fixture::HttpServer server;
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
     const QByteArray request = QByteArray(head).replace("@PORT@", QByteArray::number(server.port()));
     // A loaded machine may take a while to relay the answer through the tunnel.
-    const RawAnswer answer = exchange(fixture::inboundPort(dir.logPath()), request, 15000);
+    const RawAnswer answer = exchange(e.inbound, request, 15000);
     QVERIFY2(answer.bytes.startsWith(answerStart), answer.bytes.constData());
     QVERIFY(answer.bytes.endsWith("xxxxx"));
     QCOMPARE(server.paths, QStringList{QStringLiteral("/bytes/5")});
@@ -694,20 +709,18 @@ class TstEngine : public QObject {
     QFETCH(QByteArray, request);
     QFETCH(int, reply);
     fixture::HttpServer server;
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
     const QByteArray port = QByteArray::fromHex(QByteArray::number(server.port(), 16).rightJustified(4, '0'));
     const RawAnswer answer =
-        exchange(fixture::inboundPort(dir.logPath()),
+        exchange(e.inbound,
                  QByteArray::fromHex("050100") + QByteArray(request).replace("@PORT@", port));
     QCOMPARE(answer.bytes.toHex(), QByteArray("0500"
                                               "05") +
                                        QByteArray::number(reply, 16).rightJustified(2, '0') +
                                        "0001000000000000");
     QVERIFY(answer.closed);
-    QVERIFY2(!dir.log().contains(QStringLiteral("connection to")), qPrintable(dir.log()));
+    QVERIFY2(!e.dir.log().contains(QStringLiteral("connection to")), qPrintable(e.dir.log()));
     QVERIFY(server.paths.isEmpty());
   }
 
@@ -729,12 +742,9 @@ class TstEngine : public QObject {
     QFETCH(QByteArray, sent);
     constexpr int kShortHandshakeMs = 1000;
     fixture::HttpServer server;
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path(),
-                         {QStringLiteral("BREVANE_ENGINE_HANDSHAKE_TIMEOUT_MS=%1").arg(kShortHandshakeMs)});
-    QVERIFY(waitStarted(dir.controlPort));
-    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    DirectEngine e{{QStringLiteral("BREVANE_ENGINE_HANDSHAKE_TIMEOUT_MS=%1").arg(kShortHandshakeMs)}};
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const quint16 inbound = e.inbound;
     QVERIFY(exchange(inbound, sent).closed);
 
     QTcpSocket tunnel;
@@ -764,11 +774,9 @@ class TstEngine : public QObject {
     const QByteArray downBytes = raw::randomBytes(kSize, 8);
     QTcpServer destination;
     QVERIFY(destination.listen(QHostAddress::LocalHost, 0));
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const quint16 inbound = e.inbound;
 
     const int client = raw::connectTo(inbound);
     QVERIFY(client >= 0);
@@ -857,10 +865,8 @@ class TstEngine : public QObject {
     QFETCH(QString, logged);
     raw::Echo echo;
     QVERIFY(echo.port() != 0);
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
     const QByteArray payload = raw::randomBytes(200 * 1024, 3);
     // The port may be split over pieces too: put it in the whole, then cut the whole as before.
     const QByteArray whole = pieces.join().replace("@@", raw::portBytes(echo.port()));
@@ -871,7 +877,7 @@ class TstEngine : public QObject {
     }
     if (early) pieces.last() += payload;
 
-    const int client = raw::connectTo(fixture::inboundPort(dir.logPath()));
+    const int client = raw::connectTo(e.inbound);
     QVERIFY(client >= 0);
     std::thread writer([&] {
       raw::sendPieces(client, pieces);
@@ -885,12 +891,12 @@ class TstEngine : public QObject {
                                         "05000001000000000000"));
     QCOMPARE(echoed.size(), payload.size());
     QVERIFY(echoed == payload);
-    const ControlAnswer traffic = control(dir.controlPort, QStringLiteral("/traffic"), bearer());
+    const ControlAnswer traffic = control(e.dir.controlPort, QStringLiteral("/traffic"), bearer());
     QVERIFY2(traffic.body.value(QStringLiteral("up")).toInteger() >= payload.size(),
              QJsonDocument(traffic.body).toJson().constData());
     QVERIFY2(traffic.body.value(QStringLiteral("down")).toInteger() >= payload.size(),
              QJsonDocument(traffic.body).toJson().constData());
-    const QString log = dir.log();
+    const QString log = e.dir.log();
     QVERIFY2(log.contains(QString(logged).replace(QStringLiteral("@PORT@"), QString::number(echo.port()))),
              qPrintable(log));
   }
@@ -977,12 +983,10 @@ class TstEngine : public QObject {
     QFETCH(QByteArray, sent);
     QFETCH(bool, reset);
     raw::Echo echo;
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    const quint16 inbound = fixture::inboundPort(dir.logPath());
-    const qint64 pid = engine.process.processId();
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const quint16 inbound = e.inbound;
+    const qint64 pid = e.engine.process.processId();
     const int resting = raw::descriptorsOf(pid);
     std::vector<int> clients;
     for (int i = 0; i < 40; ++i) {
@@ -1019,11 +1023,9 @@ class TstEngine : public QObject {
   // closed, the engine ends at once, without a word on standard error.
   void stopsWithHandshakesUnderway() {
     raw::Echo echo;
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const quint16 inbound = e.inbound;
     const QList<QByteArray> stages{QByteArray(), QByteArray::fromHex("05"), QByteArray::fromHex("050100"),
                                    QByteArray::fromHex("050100"
                                                        "050100017f"),
@@ -1053,14 +1055,12 @@ class TstEngine : public QObject {
         }
       });
     QTest::qWait(200);
-    ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
-    const bool ended = engine.process.waitForFinished(5000);
+    e.engine.term();
+    const bool ended = e.engine.endsCleanly();
     arriving = false;
     for (auto &t : newcomers) t.join();
     QVERIFY(ended);
-    QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(engine.process.exitCode(), 0);
-    const QByteArray err = engine.process.readAllStandardError();
+    const QByteArray err = e.engine.process.readAllStandardError();
     QVERIFY2(err.isEmpty(), err.constData());
     clients.push_back(relayed);
     for (int c : clients) {
@@ -1071,21 +1071,17 @@ class TstEngine : public QObject {
 
   void stopsCleanlyOnTerm() {
     fixture::HttpServer server;
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const quint16 inbound = e.inbound;
     // A client that stays connected must not hold the engine up.
     QTcpSocket idle;
     idle.setProxy(QNetworkProxy::NoProxy);
     idle.connectToHost(QHostAddress::LocalHost, inbound);
     QVERIFY(idle.waitForConnected(3000));
-    ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
-    QVERIFY(engine.process.waitForFinished(5000));
-    QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(engine.process.exitCode(), 0);
-    const QString log = dir.log();
+    e.engine.term();
+    QVERIFY(e.engine.endsCleanly());
+    const QString log = e.dir.log();
     QVERIFY(log.contains(QStringLiteral("engine stopped")));
     // One line about the missing desktop settings; every line starts with its time.
     QCOMPARE(log.count(QStringLiteral("system proxy: not set")), 1);
@@ -1112,11 +1108,9 @@ class TstEngine : public QObject {
       }
     });
     QVERIFY(destination.listen(QHostAddress::LocalHost, 0));
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    const quint16 inbound = fixture::inboundPort(dir.logPath());
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    const quint16 inbound = e.inbound;
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     for (int i = 0; i < 8; ++i) {
       auto client = std::make_unique<QTcpSocket>();
@@ -1127,11 +1121,9 @@ class TstEngine : public QObject {
       clients.push_back(std::move(client));
     }
     QVERIFY(QTest::qWaitFor([&] { return held.size() == 8 && clients.back()->bytesAvailable() > 0; }, 5000));
-    ::kill(static_cast<pid_t>(engine.process.processId()), SIGTERM);
-    QVERIFY(engine.process.waitForFinished(5000));
-    QCOMPARE(engine.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(engine.process.exitCode(), 0);
-    const QByteArray err = engine.process.readAllStandardError();
+    e.engine.term();
+    QVERIFY(e.engine.endsCleanly());
+    const QByteArray err = e.engine.process.readAllStandardError();
     QVERIFY2(err.isEmpty(), err.constData());
   }
 
@@ -1291,14 +1283,12 @@ class TstEngine : public QObject {
     {  // a stop while the settings are being written (a disconnect right after "connected") ends with the
        // user's own settings: each write of the desktop tool takes a while here
       qputenv("FAKE_GSETTINGS_DELAY", "0.1");
-      EngineDir dir;
-      dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-      RunningEngine engine(dir.dir.path());
-      QVERIFY(waitStarted(dir.controlPort));
-      QVERIFY(!pointsAt(dir));  // eight writes of 0.1 s each are not done yet
-      engine.process.terminate();
-      QVERIFY(engine.process.waitForFinished(10000));
-      QCOMPARE(engine.process.exitCode(), 0);
+      DirectEngine e;
+      QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+      QVERIFY(!pointsAt(e.dir));  // eight writes of 0.1 s each are not done yet
+      e.engine.process.terminate();
+      QVERIFY(e.engine.process.waitForFinished(10000));
+      QCOMPARE(e.engine.process.exitCode(), 0);
       qunsetenv("FAKE_GSETTINGS_DELAY");
       QVERIFY(userSettings());
       QVERIFY(!QFile::exists(autostart));
@@ -1340,12 +1330,10 @@ class TstEngine : public QObject {
   }
 
   void inboundOnLoopbackOnly() {
-    EngineDir dir;
-    dir.writeAll(QStringLiteral(R"({"type": "direct", "tag": "out_proxy"})"));
-    RunningEngine engine(dir.dir.path());
-    QVERIFY(waitStarted(dir.controlPort));
-    QVERIFY(dir.log().contains(QStringLiteral("inbound/mixed[in_mixed]: listening on 127.0.0.1:")));
-    QVERIFY(!dir.log().contains(QStringLiteral("not a loopback address")));
+    DirectEngine e;
+    QVERIFY2(e.inbound != 0, qPrintable(e.dir.log()));
+    QVERIFY(e.dir.log().contains(QStringLiteral("inbound/mixed[in_mixed]: listening on 127.0.0.1:")));
+    QVERIFY(!e.dir.log().contains(QStringLiteral("not a loopback address")));
   }
 };
 
