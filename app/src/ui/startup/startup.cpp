@@ -34,6 +34,7 @@ constexpr qreal kHeight = 900;
 constexpr qreal kHighDensityFactor = 1.001;
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
+constexpr int kRasterThreads = 2;
 }  // namespace
 
 Startup::Startup() : Startup(Options()) {}
@@ -64,6 +65,7 @@ void Startup::prepareEnvironment() {
   qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   limitTextureAtlas();
+  limitRasterThreads();
 }
 
 void Startup::limitTextureAtlas() {
@@ -74,6 +76,15 @@ void Startup::limitTextureAtlas() {
   if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH")) qputenv("QSG_ATLAS_WIDTH", QByteArray::number(kAtlasWidth));
   if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
     qputenv("QSG_ATLAS_HEIGHT", QByteArray::number(kAtlasHeight));
+}
+
+void Startup::limitRasterThreads() {
+  // Where the window is drawn in software (Mesa's llvmpipe, e.g. a virtual machine or a remote display), the
+  // driver starts a drawing thread per core, each with its own tiles and stack, for a window that stays
+  // still most of the time. Two draw its frames as fast here and use less memory and CPU. A GPU driver does
+  // not read the variable. Settings the user made win.
+  if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+    qputenv("LP_NUM_THREADS", QByteArray::number(kRasterThreads));
 }
 
 void Startup::configureApplication() {
