@@ -39,8 +39,10 @@ def main():
     rounds = int(os.environ.get("BENCH_ROUNDS", "4"))
     sides = {"A": env("BENCH_ENV_A"), "B": env("BENCH_ENV_B")}
     results = {"A": [], "B": []}
+    starts = {"A": 0, "B": 0}
 
     def run(side):
+        starts[side] += 1
         program = cb.client(sides[side])
         try:
             first = program.wait_mark("first-frame", 60)
@@ -50,6 +52,8 @@ def main():
                 return None
             time.sleep(settle)
             memory = program.memory_kib()
+            if starts[side] == 1:  # the warm-up pair is not kept
+                return 1
             results[side].append({"first": first, "home": home, "rss": memory["Rss"] / 1024,
                                   "pss": memory["Pss"] / 1024, "anon": anonymous_kib(program.proc.pid) / 1024,
                                   "cpu": program.cpu_seconds()})
@@ -61,9 +65,6 @@ def main():
     with cb.Service():
         cb.sign_in()
         paired.alternate(lambda: run("A"), lambda: run("B"), rounds)
-    # The warm-up pair is not kept.
-    for side in "AB":
-        results[side] = results[side][1:] if len(results[side]) > rounds else results[side]
     print(f"A: {os.environ.get('BENCH_ENV_A', '')!r}, B: {os.environ.get('BENCH_ENV_B', '')!r}, "
           f"load {open('/proc/loadavg').read().split()[:3]}")
     print(paired.HEADER)
