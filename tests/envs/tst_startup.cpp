@@ -85,6 +85,7 @@ class TstStartup : public QObject {
 
   // The renderer's defaults the program sets for itself (texture atlas, software drawing threads): each one
   // only where the environment names none; a value the user set is kept as it is, an empty one included.
+  // main() has already run prepareEnvironment(), so a default may be in place when a row begins.
   void rendererDefaults_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("userSet");
@@ -120,6 +121,14 @@ class TstStartup : public QObject {
     Startup::limitRasterThreads();
     QVERIFY(qEnvironmentVariableIsSet(name.constData()));
     QCOMPARE(qgetenv(name.constData()), expected);
+    // Once the window has drawn, the drawing threads' default leaves the environment (programs started
+    // later get the user's); a value the user set stays, and so do the atlas sizes.
+    Startup::releaseRasterThreads();
+    if (name == "LP_NUM_THREADS" && !userSet) {
+      QVERIFY(!qEnvironmentVariableIsSet(name.constData()));
+    } else {
+      QCOMPARE(qgetenv(name.constData()), expected);
+    }
   }
 
   void windowSize_data() {
