@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QQmlApplicationEngine>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -80,6 +81,54 @@ class TstStartup : public QObject {
                  drawnWith.startsWith(QStringLiteral("Noto Sans SC")),
              qPrintable(drawnWith));
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Brevane"));
+  }
+
+  // The renderer's defaults the program sets for itself (texture atlas, software drawing threads): each one
+  // only where the environment names none; a value the user set is kept as it is, an empty one included.
+  // main() has already run prepareEnvironment(), so a default may be in place when a row begins.
+  void rendererDefaults_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("userSet");
+    QTest::addColumn<QByteArray>("userValue");
+    QTest::addColumn<QByteArray>("expected");
+    const QList<QPair<QByteArray, QByteArray>> defaults = {
+        {"QSG_ATLAS_WIDTH", "1024"}, {"QSG_ATLAS_HEIGHT", "512"}, {"LP_NUM_THREADS", "2"}};
+    for (const auto &[name, value] : defaults) {
+      QTest::newRow(name + " unset") << name << false << QByteArray() << value;
+      QTest::newRow(name + " set by the user") << name << true << QByteArray("7") << QByteArray("7");
+      QTest::newRow(name + " set empty") << name << true << QByteArray("") << QByteArray("");
+    }
+  }
+
+  void rendererDefaults() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, userSet);
+    QFETCH(QByteArray, userValue);
+    QFETCH(QByteArray, expected);
+    const bool wasSet = qEnvironmentVariableIsSet(name.constData());
+    const QByteArray before = qgetenv(name.constData());
+    const auto restore = qScopeGuard([&] {
+      if (wasSet)
+        qputenv(name.constData(), before);
+      else
+        qunsetenv(name.constData());
+    });
+    if (userSet)
+      qputenv(name.constData(), userValue);
+    else
+      qunsetenv(name.constData());
+    Startup::limitTextureAtlas();
+    Startup::limitRasterThreads();
+    QVERIFY(qEnvironmentVariableIsSet(name.constData()));
+    QCOMPARE(qgetenv(name.constData()), expected);
+    // Once the window has drawn, the drawing threads' default leaves the environment (programs started
+    // later get the user's); a value the user set stays, and so do the atlas sizes.
+    Startup::releaseRasterThreads();
+    if (name == "LP_NUM_THREADS" && !userSet) {
+      QVERIFY(!qEnvironmentVariableIsSet(name.constData()));
+    } else {
+      QCOMPARE(qgetenv(name.constData()), expected);
+    }
   }
 
   void windowSize_data() {

@@ -1,10 +1,13 @@
 #include "ui/startup/startup.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QWindow>
 
@@ -34,6 +37,13 @@ constexpr qreal kHeight = 900;
 constexpr qreal kHighDensityFactor = 1.001;
 constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
+constexpr int kRasterThreads = 2;
+
+// Whether LP_NUM_THREADS is the program's own default (to be taken back once the driver has read it).
+bool &rasterThreadsDefaulted() {
+  static bool defaulted = false;
+  return defaulted;
+}
 }  // namespace
 
 Startup::Startup() : Startup(Options()) {}
@@ -64,6 +74,7 @@ void Startup::prepareEnvironment() {
   qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   limitTextureAtlas();
+  limitRasterThreads();
 }
 
 void Startup::limitTextureAtlas() {
@@ -74,6 +85,24 @@ void Startup::limitTextureAtlas() {
   if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH")) qputenv("QSG_ATLAS_WIDTH", QByteArray::number(kAtlasWidth));
   if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
     qputenv("QSG_ATLAS_HEIGHT", QByteArray::number(kAtlasHeight));
+}
+
+void Startup::limitRasterThreads() {
+  // Where the window is drawn in software (Mesa's llvmpipe, e.g. a virtual machine or a remote display), the
+  // driver starts a drawing thread per core, each with its own tiles and stack, for a window that stays
+  // still most of the time. Two draw its frames as fast here, with less CPU spent. A GPU driver does not read
+  // the variable. Settings the user made win.
+  if (qEnvironmentVariableIsSet("LP_NUM_THREADS")) return;
+  qputenv("LP_NUM_THREADS", QByteArray::number(kRasterThreads));
+  rasterThreadsDefaulted() = true;
+}
+
+void Startup::releaseRasterThreads() {
+  // The driver reads the variable once, when the first drawing context opens; programs started later (a
+  // browser for a link) inherit the environment and keep their own number of threads.
+  if (!rasterThreadsDefaulted()) return;
+  qunsetenv("LP_NUM_THREADS");
+  rasterThreadsDefaulted() = false;
 }
 
 void Startup::configureApplication() {
@@ -172,6 +201,16 @@ bool Startup::startUi(QQmlApplicationEngine &engine, QString *error) {
   }
   if (auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst())) {
     WindowManager::instance().attach(window);
+  }
+  if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+    // Queued to this thread: the signal comes from the render thread.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [once] {
+      QObject::disconnect(*once);
+      releaseRasterThreads();
+    });
+  } else {
+    releaseRasterThreads();
   }
   return true;
 }

@@ -57,6 +57,10 @@ class Startup {
   static void prepareEnvironment();
   // Qt Quick's texture atlas at 1024 x 512 pixels unless the environment sets its size.
   static void limitTextureAtlas();
+  // The software OpenGL driver's drawing threads at 2 unless the environment sets their number.
+  static void limitRasterThreads();
+  // Takes that default out of the environment again once the window has drawn (children inherit the user's).
+  static void releaseRasterThreads();
   // After it exists: names (preferences, cache and credential paths derive from them) and fonts.
   static void configureApplication();
   // The face that stands in for the designs' font; before any text is laid out.
