@@ -87,5 +87,39 @@ Item {
             verify(barTop + bar.height <= chart.height + 0.5)
             grabImage(chart).save(ShellFake.screenshotDir + "/chart_scrolled.png")
         }
+
+        // The shell hands the chart a new list every time its state notifies (every second while connected)
+        // though the records rarely change: a list equal to the one shown leaves the chart as it is (no new
+        // groups or scale for every binding on them to take up again); a different one is drawn.
+        Component {
+            id: spyComponent
+            SignalSpy {
+                signalName: "groupsChanged"
+            }
+        }
+        function test_sameRecordsLeaveTheChart_data() {
+            const shown = [{ report_date: "2024-03-04", down_link: 300 * 1048576, up_link: 20 * 1048576 },
+                           { report_date: "2024-03-05", down_link: 100 * 1048576, up_link: 0 }]
+            return [
+                { tag: "equal copy", records: JSON.parse(JSON.stringify(shown)), changes: 0, day: "03/05" },
+                { tag: "other day", records: [shown[0], { report_date: "2024-03-06", down_link: 100 * 1048576, up_link: 0 }],
+                  changes: 1, day: "03/06" },
+                { tag: "other figure", records: [shown[0], { report_date: "2024-03-05", down_link: 101 * 1048576, up_link: 0 }],
+                  changes: 1, day: "03/05" },
+                { tag: "fewer records", records: [shown[0]], changes: 1, day: "" },
+            ].map(row => Object.assign(row, { shown: shown }))
+        }
+        function test_sameRecordsLeaveTheChart(data) {
+            const chart = createTemporaryObject(chartComponent, root, { records: data.shown })
+            const spy = createTemporaryObject(spyComponent, root, { target: chart })
+            const bar = findChild(chart, "bar_0_0")
+            const height = bar.height
+            for (let i = 0; i < 5; ++i)
+                chart.records = JSON.parse(JSON.stringify(data.records))
+            compare(spy.count, data.changes)
+            const label = findChild(chart, "dayLabel_1")
+            compare(label ? label.text : "", data.day)
+            compare(findChild(chart, "bar_0_0").height, height)
+        }
     }
 }

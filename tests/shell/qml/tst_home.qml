@@ -134,5 +134,42 @@ Item {
             verify(String(findChild(home, "triggerPicture").source).endsWith(data.connected ? "trigger_off.svg" : "trigger_on.svg"))
             tryCompare(findChild(home, "statusPicture"), "opacity", data.connected ? 1 : 0, 1000)
         }
+
+        // The connection's figures change every second while connected; their items stay the same ones
+        // (a model rebuilt from the texts made the page throw away and create them on every change) and show
+        // each new text, the captions included after a language change.
+        function test_statsKeepTheirItems_data() {
+            return [
+                { tag: "one second later", state: { connectionDuration: 3726, up: 184320, down: 2936013 },
+                  time: "01:02:06", up: "180.0 KB/s", down: "2.8 MB/s", caption: "连接时长" },
+                { tag: "new rates", state: { connectionDuration: 3725, up: 2048, down: 0 },
+                  time: "01:02:05", up: "2.0 KB/s", down: "0.0 KB/s", caption: "连接时长" },
+                { tag: "disconnected", state: { connected: false, connectionDuration: 0, up: 0, down: 0 },
+                  time: "00:00:00", up: "0.0 KB/s", down: "0.0 KB/s", caption: "连接时长" },
+                { tag: "other language", lang: "en", state: { connectionDuration: 3726, up: 184320, down: 2936013 },
+                  time: "01:02:06", up: "180.0 KB/s", down: "2.8 MB/s", caption: "Connected for" },
+            ]
+        }
+        function test_statsKeepTheirItems(data) {
+            const base = { signedIn: true, connected: true, connectionDuration: 3725, up: 184320, down: 2936013 }
+            ShellFake.setState(base)
+            const names = ["connectionTime", "uploadRate", "downloadRate"]
+            const before = names.map(name => findChild(home, name))
+            compare(before[0].text, "01:02:05")
+            if (data.lang)
+                ShellFake.setLanguage(data.lang)
+            ShellFake.setState(Object.assign({}, base, data.state))
+            const after = names.map(name => findChild(home, name))
+            for (let i = 0; i < names.length; ++i)
+                verify(after[i] === before[i], names[i] + " is the same item")
+            compare(after.map(label => label.text), [data.time, data.up, data.down])
+            // The caption sits above the value in the same card.
+            compare(before[0].parent.children[0].text, data.caption)
+            // Many changes in a row: still the same items.
+            for (let second = 1; second <= 30; ++second)
+                ShellFake.setState(Object.assign({}, base, { connectionDuration: 3725 + second }))
+            verify(findChild(home, "connectionTime") === before[0], "the time keeps its item")
+            compare(before[0].text, "01:02:35")
+        }
     }
 }

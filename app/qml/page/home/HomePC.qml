@@ -24,6 +24,38 @@ Rectangle {
         id: home
     }
 
+    // One figure of the connection: a caption over its value.
+    component StatCard: Rectangle {
+        required property string name
+        required property string caption
+        required property string value
+        width: 180
+        height: 64
+        radius: 12
+        color: Theme.color("primarySoft")
+        border.color: Theme.color("border")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: caption + " " + value
+        Column {
+            anchors.centerIn: parent
+            spacing: 4
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: caption
+                font.pixelSize: 12
+                color: Theme.color("textSecondary")
+            }
+            Label {
+                objectName: name
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: value
+                font.pixelSize: 18
+                font.bold: true
+                color: ShellState.connected ? Theme.color("primary") : Theme.color("textMuted")
+            }
+        }
+    }
+
     Flickable {
         id: flick
         anchors.fill: parent
@@ -171,40 +203,23 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
                 bottomPadding: 20
-                Repeater {
-                    model: [
-                        { name: "connectionTime", caption: qsTr("连接时长"), value: home.elapsed },
-                        { name: "uploadRate", caption: qsTr("上传速度"), value: home.upRate },
-                        { name: "downloadRate", caption: qsTr("下载速度"), value: home.downRate }
-                    ]
-                    delegate: Rectangle {
-                        required property var modelData
-                        width: 180
-                        height: 64
-                        radius: 12
-                        color: Theme.color("primarySoft")
-                        border.color: Theme.color("border")
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.caption + " " + modelData.value
-                        Column {
-                            anchors.centerIn: parent
-                            spacing: 4
-                            Label {
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.caption
-                                font.pixelSize: 12
-                                color: Theme.color("textSecondary")
-                            }
-                            Label {
-                                objectName: modelData.name
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.value
-                                font.pixelSize: 18
-                                font.bold: true
-                                color: page.connected ? Theme.color("primary") : Theme.color("textMuted")
-                            }
-                        }
-                    }
+                // Three fixed items whose texts follow the controller: a model built from the changing
+                // texts would be a new array every second, and the repeater would throw away and create
+                // all three items each time.
+                StatCard {
+                    name: "connectionTime"
+                    caption: qsTr("连接时长")
+                    value: home.elapsed
+                }
+                StatCard {
+                    name: "uploadRate"
+                    caption: qsTr("上传速度")
+                    value: home.upRate
+                }
+                StatCard {
+                    name: "downloadRate"
+                    caption: qsTr("下载速度")
+                    value: home.downRate
                 }
             }
 

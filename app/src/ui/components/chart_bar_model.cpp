@@ -44,6 +44,9 @@ double niceStep(double maxValue) {
 ChartBarModel::ChartBarModel(QObject *parent) : QObject(parent) { rebuild(); }
 
 void ChartBarModel::setRecords(const QVariantList &records) {
+  // The shell passes its list again on every change of its state (each second while connected); the same
+  // records leave the chart and everything bound to it alone.
+  if (records == m_records) return;
   m_records = records;
   rebuild();
   emit recordsChanged();
