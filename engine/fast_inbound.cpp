@@ -136,7 +136,13 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
       deadline = Clock::now() + ProxySession::handshakeTimeout();
       m_where = &m_share.m_waiting;
       m_pos = m_where->insert(m_where->end(), this);
-      if (!m_share.m_port.watch(m_client, EPOLLIN | EPOLLRDHUP, this)) close();
+      // A program sends its greeting right behind its connect, so it has mostly arrived by the time the
+      // connection is accepted: it is read (and answered) now instead of on the loop's next turn, and the
+      // socket is watched from then on (watching reports bytes that came meanwhile).
+      onEvents(EPOLLIN);
+      if (m_phase == Phase::Done || m_clientWatched) return;
+      m_clientWatched = m_share.m_port.watch(m_client, EPOLLIN | EPOLLRDHUP, this);
+      if (!m_clientWatched) close();
     }
 
     void onEvents(uint32_t events) override {
@@ -326,7 +332,7 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
     }
 
     void handOff(bool greeted) {
-      m_share.m_port.unwatch(m_client);
+      if (m_clientWatched) m_share.m_port.unwatch(m_client);
       HandOff off;
       off.descriptor = m_client;
       off.id = m_id;
@@ -377,7 +383,6 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
     }
 
     void connected() {
-      lowDelay(m_client);
       // Bytes the client sent right behind its request go first; the relay counts only what it reads.
       QByteArray early(m_buffer, static_cast<qsizetype>(m_length));
       if (!early.isEmpty()) ctx().meter->addUp(early.size());
@@ -409,7 +414,7 @@ class FastInbound::Share final : public SocketRelay::Guest, public SocketRelay::
     int m_upstream = -1;
     quint64 m_id;
     Phase m_phase = Phase::Greeting;
-    bool m_clientWatched = true;  // since begin()
+    bool m_clientWatched = false;  // from the end of begin() on
     bool m_upstreamWatched = false;
     UpSide m_up;
     Destination m_dest;
@@ -436,6 +441,9 @@ FastInbound::FastInbound(const SessionContext &context, std::atomic<quint64> *id
 FastInbound::~FastInbound() { stop(); }
 
 bool FastInbound::start(int listenFd) {
+  // Accepted sockets take this from the listening one (as the sessions' sockets would ask for it anyway):
+  // one system call less per connection.
+  lowDelay(listenFd);
   SocketRelay *relay = m_context.relay;
   m_shares.resize(static_cast<size_t>(relay->threadCount()));
   bool ok = true;

@@ -39,6 +39,9 @@ constexpr size_t kPipesKept = 64;
 // small. The pages in a pipe are the sockets' own (splice moves references), not the engine's memory.
 constexpr int kBulkPipeSizes[] = {1024 * 1024, 256 * 1024};
 constexpr size_t kDefaultPipeFill = 60 * 1024;
+// Every direction starts by copying through the loop's buffer with recv and send: for the few bytes of a short
+// exchange that is two system calls and no pipe. Once it has carried this much, it takes a pipe and splices.
+constexpr size_t kSpliceAfter = 64 * 1024;
 
 void closeFd(int &fd) {
   if (fd >= 0) ::close(fd);
@@ -66,11 +69,19 @@ struct Direction {
   int to = -1;
   int pipeRead = -1;
   int pipeWrite = -1;
-  bool copying = false;  // splice refused: read and write through `buffer`
-  bool grown = false;    // the pipe was enlarged for a bulk transfer
-  std::unique_ptr<char[]> buffer;
+  bool copying = true;        // read and written through user space: the first bytes, or all where splice is refused
+  bool spliceRefused = false;
+  bool grown = false;  // the pipe was enlarged for a bulk transfer
+  std::unique_ptr<char[]> buffer;  // while copying, what `to` did not take at once
   size_t bufferStart = 0;
-  size_t held = 0;     // bytes in the pipe or the buffer
+  size_t held = 0;    // bytes in the pipe or the buffer
+  size_t copied = 0;  // bytes copied so far
+  // What the sockets' events said (the loop is edge-triggered): `from` may have bytes or its end to read, it
+  // has told of its end (read until the kernel says so, not only until a short read), `to` may take bytes.
+  // Each is cleared once a call finds it no longer so.
+  bool readable = false;
+  bool endSeen = false;
+  bool writable = true;
   QByteArray pending;  // bytes from the handshake, sent first
   qsizetype pendingSent = 0;
   bool ended = false;  // `from` has no more to send
@@ -87,6 +98,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
  public:
   Loop(TrafficMeter *meter, std::atomic<int> *count, int index)
       : m_meter(meter), m_count(count), m_index(index) {
+    m_scratch.reset(new char[kFallbackBuffer]);
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     epoll_event ev{};
@@ -178,7 +190,9 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
 
  private:
   // Events of a guest's descriptors carry its handler with the lowest bit set; a connection's carry the
-  // connection (aligned, so that bit is clear), the wake-up descriptor's nothing.
+  // connection (aligned, so the two lowest bits are clear), with the second bit set for its upstream socket;
+  // the wake-up descriptor's nothing.
+  static constexpr uintptr_t kUpstreamBit = 2;
   static void *tagged(Handler *handler) {
     return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(handler) | 1);
   }
@@ -239,14 +253,20 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
           handler->onEvents(events[i].events);
           continue;
         }
-        auto *c = static_cast<Connection *>(events[i].data.ptr);
-        if (!c) {
+        if (!events[i].data.ptr) {
           uint64_t count;
           (void)!::read(m_wake, &count, sizeof count);
           woken = true;
           continue;
         }
-        if (!c->dead) serve(c);
+        const auto bits = reinterpret_cast<uintptr_t>(events[i].data.ptr);
+        auto *c = reinterpret_cast<Connection *>(bits & ~kUpstreamBit);
+        if (c->dead) continue;
+        // The client's socket is where the upward direction reads and the downward one writes; the upstream's
+        // the other way round.
+        const bool upstream = bits & kUpstreamBit;
+        note(upstream ? c->down : c->up, upstream ? c->up : c->down, events[i].events);
+        serve(c);
       }
       for (Connection *c : m_dead) delete c;
       m_dead.clear();
@@ -295,6 +315,13 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
 
   // watched: the descriptors come from a guest, non-blocking, and still in the epoll set (bit 0 the client,
   // bit 1 the upstream side).
+  // A socket's events: `reading` is the direction that reads from it, `writing` the one that writes to it.
+  static void note(Direction &reading, Direction &writing, uint32_t events) {
+    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) reading.readable = true;
+    if (events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) reading.endSeen = true;
+    if (events & (EPOLLOUT | EPOLLHUP | EPOLLERR)) writing.writable = true;
+  }
+
   void open(Incoming &in, int watched = -1) {
     auto *c = new Connection;
     c->client = in.client;
@@ -310,18 +337,22 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     c->down.from = c->upstream;
     c->down.to = c->client;
     c->down.pending = std::move(in.toClient);
-    for (Direction *d : {&c->up, &c->down}) {
-      if (!takePipe(*d)) d->copying = true;  // out of descriptors: copy instead
-    }
     m_live.insert(c);
+    // Registering (or re-registering) an edge-triggered socket reports what it is ready for right then, so a
+    // side that already has bytes is read on the next turn: nothing is tried on either side before that but
+    // the handshake's bytes.
     epoll_event ev{};
     ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
-    ev.data.ptr = c;
     const auto how = [watched](int bit) {
       return watched > 0 && (watched & bit) ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
     };
-    if (::epoll_ctl(m_epoll, how(1), c->client, &ev) != 0 ||
-        ::epoll_ctl(m_epoll, how(2), c->upstream, &ev) != 0) {
+    ev.data.ptr = c;
+    if (::epoll_ctl(m_epoll, how(1), c->client, &ev) != 0) {
+      finish(c);
+      return;
+    }
+    ev.data.ptr = reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(c) | kUpstreamBit);
+    if (::epoll_ctl(m_epoll, how(2), c->upstream, &ev) != 0) {
       finish(c);
       return;
     }
@@ -333,14 +364,28 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       finish(c);
       return;
     }
+    endIfDone(c->up, c->down);
+    endIfDone(c->down, c->up);
     if (c->up.done() && c->down.done()) finish(c);
+  }
+
+  // A direction whose `from` has ended and whose bytes have all gone passes the end on.
+  void endIfDone(Direction &d, const Direction &other) {
+    if (!d.ended || d.held > 0 || !d.pending.isEmpty() || d.shut) return;
+    d.shut = true;
+    // With the other way over as well, the connection is closed right after, which ends this side's sending
+    // just the same (both sockets have read their peer's end, so the close is an end, not a reset).
+    if (!other.shut) ::shutdown(d.to, SHUT_WR);
+    // Nothing more goes through this direction: its pipe (empty now) and buffer are not needed any longer.
+    givePipe(d);
+    d.buffer.reset();
   }
 
   // Moves what can be moved now; false when the connection has failed.
   bool pump(Direction &d) {
     while (true) {
       bool progress = false;
-      if (d.pendingSent < d.pending.size()) {
+      if (d.pendingSent < d.pending.size() && d.writable) {
         const ssize_t n = ::send(d.to, d.pending.constData() + d.pendingSent,
                                  static_cast<size_t>(d.pending.size() - d.pendingSent), MSG_NOSIGNAL);
         if (n > 0) {
@@ -350,28 +395,33 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
             d.pending = QByteArray();
             d.pendingSent = 0;
           }
-        } else if (errno != EAGAIN && errno != EINTR) {
+        } else if (errno == EAGAIN) {
+          d.writable = false;
+        } else if (errno != EINTR) {
           return false;
         }
       }
-      if (d.pending.isEmpty() && d.held > 0) {
+      if (d.pending.isEmpty() && d.held > 0 && d.writable) {
         const Step s = drain(d);
         if (s == Step::Failed) return false;
         progress |= s == Step::Progress;
       }
-      if (!d.ended && d.held < capacity(d)) {
+      if (d.copying && !d.spliceRefused && d.copied >= kSpliceAfter && d.held == 0 && d.pending.isEmpty()) {
+        // A bulk transfer: from now on through a pipe, once nothing is left over from the copying (so the
+        // order holds). Out of descriptors, it copies on and asks again later.
+        if (takePipe(d)) {
+          d.copying = false;
+          d.buffer.reset();
+        } else {
+          d.copied = 0;
+        }
+      }
+      if (!d.ended && d.readable && d.held < capacity(d)) {
         const Step s = fill(d);
         if (s == Step::Failed) return false;
         progress |= s == Step::Progress;
       }
       if (!progress) break;
-    }
-    if (d.ended && d.held == 0 && d.pending.isEmpty() && !d.shut) {
-      d.shut = true;
-      ::shutdown(d.to, SHUT_WR);
-      // Nothing more goes through this direction: its pipe (empty now) and buffer are not needed any longer.
-      givePipe(d);
-      d.buffer.reset();
     }
     return true;
   }
@@ -379,6 +429,54 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   static size_t capacity(const Direction &d) {
     // A pipe takes what fits; splice is told a generous amount and moves what the pipe has room for.
     return d.copying ? kFallbackBuffer : 1024 * 1024;
+  }
+
+  void count(const Direction &d, ssize_t n) {
+    if (d.upward)
+      m_meter->addUp(n);
+    else
+      m_meter->addDown(n);
+  }
+
+  // After a read of n bytes where there was room for `room`: a short read emptied the socket, and whatever
+  // arrives later is another event; an end the events told of is read until the kernel says so.
+  static void afterRead(Direction &d, ssize_t n, size_t room) {
+    if (static_cast<size_t>(n) < room && !d.endSeen) d.readable = false;
+  }
+
+  // Nothing held and `to` ready: straight from one socket to the other through the loop's buffer; what `to`
+  // does not take goes into the direction's own buffer.
+  Step copyThrough(Direction &d) {
+    const ssize_t n = ::recv(d.from, m_scratch.get(), kFallbackBuffer, 0);
+    if (n <= 0) return readEnd(d, n);
+    count(d, n);
+    d.copied += static_cast<size_t>(n);
+    afterRead(d, n, kFallbackBuffer);
+    const ssize_t sent = ::send(d.to, m_scratch.get(), static_cast<size_t>(n), MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EINTR) return Step::Failed;
+    const size_t took = sent > 0 ? static_cast<size_t>(sent) : 0;
+    if (took < static_cast<size_t>(n)) {
+      if (sent < 0 && errno == EAGAIN) d.writable = false;
+      if (!d.buffer) d.buffer.reset(new char[kFallbackBuffer]);
+      std::memcpy(d.buffer.get(), m_scratch.get() + took, static_cast<size_t>(n) - took);
+      d.bufferStart = 0;
+      d.held = static_cast<size_t>(n) - took;
+    }
+    return Step::Progress;
+  }
+
+  // A read that returned n <= 0.
+  static Step readEnd(Direction &d, ssize_t n) {
+    if (n == 0) {
+      d.ended = true;
+      return Step::Progress;
+    }
+    if (errno == EAGAIN) {
+      d.readable = false;
+      return Step::Blocked;
+    }
+    if (errno == EINTR) return Step::Blocked;
+    return Step::Failed;  // reset, or another error of the socket
   }
 
   Step fill(Direction &d) {
@@ -389,40 +487,42 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       if (n < 0 && errno == EINVAL && d.held == 0) {
         // This pair of descriptors cannot be spliced: copy from now on.
         d.copying = true;
+        d.spliceRefused = true;
         closeFd(d.pipeRead);
         closeFd(d.pipeWrite);
         return fill(d);
       }
-    } else {
-      if (!d.buffer) d.buffer.reset(new char[kFallbackBuffer]);
-      if (d.bufferStart + d.held == kFallbackBuffer) {
-        if (d.held == kFallbackBuffer) return Step::Blocked;
-        std::memmove(d.buffer.get(), d.buffer.get() + d.bufferStart, d.held);
-        d.bufferStart = 0;
+      if (n > 0) {
+        d.held += static_cast<size_t>(n);
+        count(d, n);
+        return Step::Progress;
       }
-      n = ::recv(d.from, d.buffer.get() + d.bufferStart + d.held, kFallbackBuffer - d.bufferStart - d.held, 0);
-    }
-    if (n > 0) {
-      d.held += static_cast<size_t>(n);
-      if (d.upward)
-        m_meter->addUp(n);
-      else
-        m_meter->addDown(n);
-      return Step::Progress;
-    }
-    if (n == 0) {
-      d.ended = true;
-      return Step::Progress;
-    }
-    if (errno == EAGAIN || errno == EINTR) {
-      if (!d.copying && !d.grown && d.held >= kDefaultPipeFill) {
-        d.grown = true;
-        if (growPipe(d.pipeWrite)) return Step::Progress;
+      if (n < 0 && errno == EAGAIN) {
+        // A full pipe says EAGAIN too: only an empty one tells that the socket had nothing.
+        if (d.held == 0) d.readable = false;
+        if (!d.grown && d.held >= kDefaultPipeFill) {
+          d.grown = true;
+          if (growPipe(d.pipeWrite)) return Step::Progress;
+        }
+        return Step::Blocked;
       }
-      return Step::Blocked;
+      return readEnd(d, n);
     }
-    return Step::Failed;  // reset, or another error of the socket
-
+    if (d.held == 0 && d.writable) return copyThrough(d);
+    if (!d.buffer) d.buffer.reset(new char[kFallbackBuffer]);
+    if (d.bufferStart + d.held == kFallbackBuffer) {
+      if (d.held == kFallbackBuffer) return Step::Blocked;
+      std::memmove(d.buffer.get(), d.buffer.get() + d.bufferStart, d.held);
+      d.bufferStart = 0;
+    }
+    const size_t room = kFallbackBuffer - d.bufferStart - d.held;
+    n = ::recv(d.from, d.buffer.get() + d.bufferStart + d.held, room, 0);
+    if (n <= 0) return readEnd(d, n);
+    d.held += static_cast<size_t>(n);
+    d.copied += static_cast<size_t>(n);
+    count(d, n);
+    afterRead(d, n, room);
+    return Step::Progress;
   }
 
   Step drain(Direction &d) {
@@ -437,7 +537,11 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       d.bufferStart = d.held == 0 ? 0 : d.bufferStart + static_cast<size_t>(n);
       return Step::Progress;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Step::Blocked;
+    if (n < 0 && errno == EAGAIN) {
+      d.writable = false;
+      return Step::Blocked;
+    }
+    if (n < 0 && errno == EINTR) return Step::Blocked;
     return Step::Failed;
   }
 
@@ -523,6 +627,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   std::vector<Connection *> m_dead;
   std::unordered_set<Connection *> m_live;
   std::vector<std::pair<int, int>> m_pipes;  // empty pipes kept for the next connections
+  std::unique_ptr<char[]> m_scratch;         // the copying directions' bytes on their way through
   int m_ended = 0;
   bool m_trimOwed = false;
 };

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -17,9 +18,13 @@
 #include "traffic_meter.h"
 
 namespace {
-// A connected pair of loopback TCP sockets; the test's reads give up after 30 s instead of hanging.
-std::pair<int, int> tcpPair() {
+// A connected pair of loopback TCP sockets; the test's reads give up after 30 s instead of hanging. With
+// `small`, the first socket's send buffer and the second's receive buffer are the kernel's smallest, so that
+// bytes the second does not read back up early.
+std::pair<int, int> tcpPair(bool small = false) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int least = 1;
+  if (small) ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &least, sizeof least);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -28,6 +33,7 @@ std::pair<int, int> tcpPair() {
   socklen_t len = sizeof addr;
   ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
   const int a = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (small) ::setsockopt(a, SOL_SOCKET, SO_SNDBUF, &least, sizeof least);
   if (::connect(a, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) qFatal("connect failed");
   const int b = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   ::close(listener);
@@ -40,9 +46,12 @@ std::pair<int, int> tcpPair() {
 struct Through {
   int client = -1;
   int server = -1;
-  Through(SocketRelay &relay, const QByteArray &toServer = {}, const QByteArray &toClient = {}) {
-    const auto [c, relayClient] = tcpPair();
-    const auto [relayUpstream, s] = tcpPair();
+  // small: the relay's sockets send into the kernel's smallest buffers (what the program and the server do
+  // not read backs up in the relay itself).
+  Through(SocketRelay &relay, const QByteArray &toServer = {}, const QByteArray &toClient = {},
+          bool small = false) {
+    const auto [relayClient, c] = tcpPair(small);
+    const auto [relayUpstream, s] = tcpPair(small);
     client = c;
     server = s;
     relay.add(relayClient, relayUpstream, toServer, toClient);
@@ -215,6 +224,113 @@ class TstSocketRelay : public QObject {
     ::shutdown(receiver, SHUT_WR);  // the other direction ends too: the connection is over
     QTRY_COMPARE(relay.connectionCount(), 0);
     QCOMPARE(serverSends ? meter.totalDown() : meter.totalUp(), qint64(size));
+  }
+
+  // A direction starts by copying and changes to splicing once it has carried 64 KiB: the bytes keep their
+  // order across the change, including bytes still waiting for a slow reader when it comes, and the end
+  // follows the last of them, while the other direction goes on.
+  void copyThenSpliceKeepsOrderAndEnd_data() {
+    QTest::addColumn<bool>("serverSends");
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qsizetype>("piece");       // the sender's writes
+    QTest::addColumn<bool>("readerLate");      // the reader starts once everything has been sent
+    QTest::newRow("up, small writes across the change") << false << qsizetype(300 * 1024) << qsizetype(1000) << false;
+    QTest::newRow("down, small writes across the change") << true << qsizetype(300 * 1024) << qsizetype(1000) << false;
+    QTest::newRow("up, the change's size exactly") << false << qsizetype(64 * 1024) << qsizetype(64 * 1024) << false;
+    QTest::newRow("down, one byte past the change") << true << qsizetype(64 * 1024 + 1) << qsizetype(4096) << false;
+    QTest::newRow("up, reader late") << false << qsizetype(2 << 20) << qsizetype(7000) << true;
+    QTest::newRow("down, reader late") << true << qsizetype(2 << 20) << qsizetype(7000) << true;
+  }
+
+  void copyThenSpliceKeepsOrderAndEnd() {
+    QFETCH(bool, serverSends);
+    QFETCH(qsizetype, size);
+    QFETCH(qsizetype, piece);
+    QFETCH(bool, readerLate);
+    TrafficMeter meter;
+    SocketRelay relay(&meter, 1);
+    Through t(relay, {}, {}, readerLate);  // a late reader's bytes wait in the relay across the change
+    const int sender = serverSends ? t.server : t.client;
+    const int receiver = serverSends ? t.client : t.server;
+    const QByteArray bytes = randomBytes(size, 4);
+    std::atomic<bool> allSent{false};
+    std::thread writer([&] {
+      for (qsizetype at = 0; at < size; at += piece)
+        if (!sendAll(sender, bytes.mid(at, piece))) return;
+      ::shutdown(sender, SHUT_WR);
+      allSent = true;
+    });
+    if (readerLate) QTRY_VERIFY(allSent.load());
+    bool ok = false;
+    const QByteArray got = readToEnd(receiver, &ok);
+    writer.join();
+    QVERIFY(ok);
+    QCOMPARE(got.size(), size);
+    QCOMPARE(sha(got), sha(bytes));
+    // The other way still carries, and ends in turn.
+    QVERIFY(sendAll(receiver, "and back"));
+    ::shutdown(receiver, SHUT_WR);
+    QCOMPARE(readToEnd(sender, &ok), QByteArray("and back"));
+    QVERIFY(ok);
+    QTRY_COMPARE(relay.connectionCount(), 0);
+    QCOMPARE(serverSends ? meter.totalDown() : meter.totalUp(), qint64(size));
+  }
+
+  // An ended connection's pipe goes to a later connection of the same loop only when it is empty: one that
+  // ends with bytes still in its pipe (its reader reset the connection) does not pass them on.
+  void reusedPipeCarriesOnlyItsConnection_data() {
+    QTest::addColumn<bool>("firstResets");
+    QTest::newRow("after a connection that ended cleanly") << false;
+    QTest::newRow("after a reset with bytes left in the pipe") << true;
+  }
+
+  void reusedPipeCarriesOnlyItsConnection() {
+    QFETCH(bool, firstResets);
+    TrafficMeter meter;
+    SocketRelay relay(&meter, 1);  // one loop: both connections share its pipes
+    constexpr qsizetype kFirstPart = 64 * 1024;  // carried by copying; what follows goes through a pipe
+    constexpr qsizetype kRest = 40 * 1024;       // less than a pipe needs to grow, so it stays reusable
+    {
+      // The server's small receive buffer holds back what it does not read, in the relay's pipe.
+      Through first(relay, {}, {}, true);
+      const QByteArray bytes = randomBytes(kFirstPart + kRest, 5);
+      QVERIFY(sendAll(first.client, bytes.left(kFirstPart)));
+      QByteArray got(kFirstPart, Qt::Uninitialized);
+      qsizetype have = 0;
+      while (have < kFirstPart) {
+        const ssize_t n = ::read(first.server, got.data() + have, static_cast<size_t>(kFirstPart - have));
+        QVERIFY(n > 0);
+        have += n;
+      }
+      QVERIFY(sendAll(first.client, bytes.mid(kFirstPart)));
+      ::shutdown(first.client, SHUT_WR);
+      if (firstResets) {
+        QTRY_COMPARE(meter.totalUp(), qint64(kFirstPart + kRest));  // the relay has read it all
+        linger hard{1, 0};
+        ::setsockopt(first.server, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::close(first.server);
+        first.server = -1;
+      } else {
+        bool ok = false;
+        got += readToEnd(first.server, &ok);
+        QVERIFY(ok);
+        QCOMPARE(sha(got), sha(bytes));
+        ::shutdown(first.server, SHUT_WR);
+      }
+      QTRY_COMPARE(relay.connectionCount(), 0);
+    }
+    Through second(relay);
+    const QByteArray bytes = randomBytes(kFirstPart + kRest, 6);
+    std::thread writer([&] {
+      sendAll(second.client, bytes);
+      ::shutdown(second.client, SHUT_WR);
+    });
+    bool ok = false;
+    const QByteArray got = readToEnd(second.server, &ok);
+    writer.join();
+    QVERIFY(ok);
+    QCOMPARE(got.size(), bytes.size());
+    QCOMPARE(sha(got), sha(bytes));
   }
 
   // A side that goes away for good (a reset) ends the whole connection; the other side sees it end.
