@@ -13,7 +13,9 @@
 #include "platform/preferences.h"
 #include "request_body.h"
 #include "stand_in_server.h"
+#include "store/node_provider.h"
 #include "ui/startup/api_detect_controller.h"
+#include "ui/startup/app_loader_controller.h"
 #include "utils/ui_port.h"
 
 // Endpoint detection against real HTTP servers on loopback: one that never answers, one that answers with
@@ -124,6 +126,61 @@ class TstApiDetect : public QObject {
     QVERIFY(!Preferences::instance().contains(QStringLiteral("firstInstall")));
     QCOMPARE(detect(), QStringLiteral("/app_loader"));
     QTRY_COMPARE(b.count("/api/app_report"), 2);
+  }
+
+  // The loading screen goes home once the node store's catalogue request is out, so that the catalogue's
+  // wait overlaps the building of the home page; but a region lookup that does not answer never holds home
+  // back (home comes while that lookup is still waiting, long before its own time-out).
+  void loaderGoesHomeAfterTheCatalogueRequest_data() {
+    QTest::addColumn<QString>("region");  // "stored", "looked up", "lookup hangs"
+    QTest::addColumn<bool>("catalogueAskedFirst");
+    QTest::newRow("region stored") << QStringLiteral("stored") << true;
+    QTest::newRow("region looked up") << QStringLiteral("looked up") << true;
+    QTest::newRow("region lookup hangs") << QStringLiteral("lookup hangs") << false;
+  }
+
+  void loaderGoesHomeAfterTheCatalogueRequest() {
+    QFETCH(QString, region);
+    QFETCH(bool, catalogueAskedFirst);
+    StandInServer s;
+    QVERIFY(s.isListening());
+    if (region == QLatin1String("lookup hangs")) {
+      StandInServer::Reply held;
+      held.hold = true;
+      s.answer(QStringLiteral("/api/ip_info"), held);  // everything else: code 200, empty data
+    } else {
+      serve(s);
+    }
+    ApiState::setActiveApi(s.base());
+    NodeProvider *np = NodeProvider::instance();
+    np->resetForTests();
+    Preferences::instance().remove(QStringLiteral("country"));
+    if (region == QLatin1String("stored")) {
+      CountryType japan;
+      japan.isoA2 = QStringLiteral("JP");
+      np->setCountry(japan);
+      np->resetForTests();  // the stored region stays; the store starts afresh
+    }
+
+    QSignalSpy asked(np, &NodeProvider::catalogueRequested);
+    int askedAtHome = -1;
+    QStringList routes;
+    const auto connection = connect(UiPort::instance(), &UiPort::routeRequested, this,
+                                    [&](const QString &route) {
+                                      routes << route;
+                                      askedAtHome = int(asked.size());
+                                    });
+    auto loader = std::make_unique<AppLoaderController>();
+    QSignalSpy finished(loader.get(), &AppLoaderController::finished);
+    loader->start();
+    QVERIFY(finished.wait(20000));
+    disconnect(connection);
+    QCOMPARE(routes, QStringList{QStringLiteral("/home")});
+    QCOMPARE(askedAtHome > 0, catalogueAskedFirst);
+    // Going home happens once, whatever arrives later.
+    QTest::qWait(2 * AppLoaderController::kHomeWaitLimitMs);
+    QCOMPARE(routes.size(), 1);
+    Preferences::instance().remove(QStringLiteral("country"));
   }
 
   void waitsForANetwork() {

@@ -131,7 +131,9 @@ bool NodeProvider::catalogueHasNode(int nodeId) const {
 QCoro::Task<void> NodeProvider::setNodeList(bool reload) {
   QPointer<NodeProvider> self(this);
   const int request = ++m_catalogueRequest;
-  const auto answer = co_await NodeApi::getNodeList(m_country.isoA2);
+  auto asked = NodeApi::getNodeList(m_country.isoA2);
+  emit catalogueRequested();
+  const auto answer = co_await asked;
   // Only the latest request's answer counts: an older one may be in the language before a switch.
   if (!self || request != m_catalogueRequest) co_return;
   m_catalogueLoaded = true;

@@ -161,6 +161,8 @@ class NodeProvider : public QObject {
   // A refresh of the catalogue failed; the last good one stays. A first load that fails has nothing to
   // keep and says nothing here (start-up reports an unreachable service).
   void catalogueRefreshFailed();
+  // A catalogue request has just been started (its answer comes later).
+  void catalogueRequested();
 
  private:
   explicit NodeProvider(QObject *parent = nullptr);

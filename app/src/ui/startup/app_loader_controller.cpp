@@ -1,6 +1,8 @@
 #include "ui/startup/app_loader_controller.h"
 
 #include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include "api/mode/node_api.h"
@@ -33,15 +35,42 @@ QCoro::Task<void> AppLoaderController::run() {
   co_await installed;
   StartTrace::mark("loader-loads-done");
   if (!self) co_return;
+  // Home is built after the current frame and once the node store's catalogue request is out: building the
+  // shell holds this thread for a while, and each answer of the store's start (its region, then the
+  // catalogue) needs a turn of it; asked before, the catalogue's wait overlaps the building. Bounded, so a
+  // slow region lookup or a window that draws nothing delays home by kHomeWaitLimitMs at most.
+  m_waitingForCatalogue = true;
+  connect(NodeProvider::instance(), &NodeProvider::catalogueRequested, this,
+          [this] { homeConditionMet(m_waitingForCatalogue); }, Qt::SingleShotConnection);
   initNodes();
   m_loading = false;
   emit changed();
-  // After the current frame.
-  QTimer::singleShot(0, this, [this] {
-    StartTrace::mark("loader-go-home");
-    UiPort::instance()->replace(QStringLiteral("/home"));
-    emit finished();
-  });
+  m_waitingForFrame = true;
+  QQuickItem *screen = qobject_cast<QQuickItem *>(parent());
+  QQuickWindow *window = screen ? screen->window() : nullptr;
+  if (window && window->isExposed()) {
+    // Reported from the render thread, so queued here.
+    connect(window, &QQuickWindow::frameSwapped, this, [this] { homeConditionMet(m_waitingForFrame); },
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    window->update();
+  } else {
+    // No frame is drawn for a window that cannot be seen: the next turn of the event loop.
+    QTimer::singleShot(0, this, [this] { homeConditionMet(m_waitingForFrame); });
+  }
+  QTimer::singleShot(kHomeWaitLimitMs, this, [this] { goHome(); });
+}
+
+void AppLoaderController::homeConditionMet(bool &waiting) {
+  waiting = false;
+  if (!m_waitingForFrame && !m_waitingForCatalogue) goHome();
+}
+
+void AppLoaderController::goHome() {
+  if (m_wentHome) return;
+  m_wentHome = true;
+  StartTrace::mark("loader-go-home");
+  UiPort::instance()->replace(QStringLiteral("/home"));
+  emit finished();
 }
 
 QCoro::Task<void> AppLoaderController::initNodes() {

@@ -28,6 +28,9 @@ class AppLoaderController : public QObject, public QQmlParserStatus {
   // Node store start-up, then the disconnect report for the node the previous run left connected.
   static QCoro::Task<void> initNodes();
 
+  // The longest that going home waits for the current frame and the node store's catalogue request.
+  static constexpr int kHomeWaitLimitMs = 100;
+
  signals:
   void changed();
   void finished();
@@ -35,4 +38,10 @@ class AppLoaderController : public QObject, public QQmlParserStatus {
  private:
   bool m_loading = false;
   bool m_started = false;
+  bool m_waitingForFrame = false;
+  bool m_waitingForCatalogue = false;
+  bool m_wentHome = false;
+
+  void homeConditionMet(bool &waiting);
+  void goHome();
 };
