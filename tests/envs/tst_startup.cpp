@@ -207,8 +207,11 @@ class TstStartup : public QObject {
     QCOMPARE(code, 0);
     QVERIFY(startup.uiStarted());
     QCOMPARE(m_steps, (QStringList{"preinit", "update0", "registerStores", "loadTheme", "ui", "init"}));
-    QCOMPARE(events, (QStringList{"stores", "cleanup:start", "swapped", "window there"}));
+    // The clean-up's processes wait for the window's first frame (or the limit when none comes).
+    QCOMPARE(events, (QStringList{"stores"}));
     QVERIFY(startup.cleanup());
+    QTRY_COMPARE_WITH_TIMEOUT(events, (QStringList{"stores", "cleanup:start", "swapped", "window there"}),
+                              Startup::kFirstFrameWaitMs + 5000);
     QCoro::waitFor(*startup.cleanup());
     QCOMPARE(events.last(), QStringLiteral("cleanup:end"));
 
@@ -238,6 +241,24 @@ class TstStartup : public QObject {
     QVERIFY(!WindowManager::instance().isInitialized());
     QVERIFY(!WindowManager::instance().pendingOptions());
     QVERIFY(!WindowManager::instance().isVisible());
+  }
+
+  // A window that is never drawn (phones: nothing shows it here) still gets its engine clean-up, once the
+  // wait for the first frame runs out.
+  void cleanupBeginsWithoutAFrame() {
+    bool begun = false;
+    Startup::setEngineCleanup([&]() -> QCoro::Task<void> {
+      begun = true;
+      co_return;
+    });
+    Startup startup(options(QStringLiteral("1")));
+    QQmlApplicationEngine engine;
+    QCOMPARE(QCoro::waitFor(startup.run(engine)), 0);
+    QVERIFY(!WindowManager::instance().isVisible());
+    QVERIFY(!begun);
+    QVERIFY(startup.cleanup());
+    QCoro::waitFor(*startup.cleanup());
+    QVERIFY(begun);
   }
 
   void missingThemeEndsStartUp() {

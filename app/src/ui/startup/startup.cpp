@@ -9,6 +9,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "envs/envs.h"
@@ -17,6 +18,8 @@
 #include "platform/start_trace.h"
 #include "platform/window_manager.h"
 #include "ui/theme.h"
+
+#include <qcoro/qcorosignal.h>
 
 namespace {
 std::function<QCoro::Task<void>()> &engineCleanup() {
@@ -168,6 +171,12 @@ void Startup::update0() {
 
 QCoro::Task<void> Startup::init() {
   step("init");
+  QTimer *gate = m_firstFrame.data();
+  if (gate && gate->isActive()) {
+    const auto signal = &QTimer::timeout;
+    co_await qCoro(gate, signal);
+  }
+  if (m_firstFrame) m_firstFrame->deleteLater();
   if (engineCleanup()) co_await engineCleanup()();
 }
 
@@ -203,11 +212,17 @@ bool Startup::startUi(QQmlApplicationEngine &engine, QString *error) {
     WindowManager::instance().attach(window);
   }
   if (auto *quick = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst())) {
+    // Step 8 waits for this: the first frame, or the limit for a window that is not drawn.
+    auto *gate = new QTimer(QCoreApplication::instance());
+    gate->setSingleShot(true);
+    gate->start(kFirstFrameWaitMs);
+    m_firstFrame = gate;
     // Queued to this thread: the signal comes from the render thread.
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [once] {
+    *once = QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [once, gate = QPointer<QTimer>(gate)] {
       QObject::disconnect(*once);
       releaseRasterThreads();
+      if (gate && gate->isActive()) gate->start(0);
     });
   } else {
     releaseRasterThreads();

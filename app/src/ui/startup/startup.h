@@ -2,7 +2,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
 #include <QSizeF>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -22,6 +24,8 @@ class SingleInstance;
 //   7 the UI
 //   8 init: stop any engine left from an earlier run. Begun once the UI is up and not waited for: the window
 //     shows whatever the engine program does; starting an engine waits for this clean-up (Tunvex::cleaned).
+//     Its processes start once the window has drawn its first frame (at most kFirstFrameWaitMs after the UI
+//     loaded): starting a child process costs the main thread a fork and the wait for its exec.
 class Startup {
  public:
   struct Options {
@@ -50,6 +54,9 @@ class Startup {
   void update0();
   QCoro::Task<void> init();
   void registerStores();
+  // How long step 8 waits for the window's first frame before it begins anyway (a window that is never
+  // drawn, e.g. started hidden).
+  static constexpr int kFirstFrameWaitMs = 1000;
   bool loadTheme(QString *error);
   bool startUi(QQmlApplicationEngine &engine, QString *error);
 
@@ -88,4 +95,6 @@ class Startup {
   QString m_error;
   SingleInstance *m_instance = nullptr;
   std::unique_ptr<QCoro::Task<void>> m_cleanup;
+  // Fires once the window has drawn its first frame, or kFirstFrameWaitMs after the UI loaded.
+  QPointer<QTimer> m_firstFrame;
 };
