@@ -6,6 +6,7 @@
 #include "store/node_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/home/home_controller.h"
+#include "ui/nodes/render_node_list_controller.h"
 #include "ui/shell/announcement_poll.h"
 #include "ui/shell/shell_controller.h"
 #include "ui/shell/shell_services.h"
@@ -501,6 +502,61 @@ class TstShellLogic : public QObject {
     users->setNotifyNmber(users->annoSum());
     QCOMPARE(changed.size(), 2);
     QVERIFY(!ShellState::instance()->showBadge());
+  }
+
+  // While connected the engine's reading arrives every second. It reaches the connection's figures and
+  // nothing else: the shell's other bindings, the node list's bindings (the revision) and the traffic list
+  // stay untouched; the store's other changes still reach them.
+  void storeChangesReachOnlyWhatShowsThem() {
+    auto *nodes = NodeProvider::instance();
+    nodes->resetForTests();
+    ShellState *state = ShellState::instance();
+    state->apply(ShellState::fromStores());
+    HomeController home;
+    RenderNodeListController list;
+    QSignalSpy shellChanged(state, &ShellState::changed), shellReading(state, &ShellState::readingChanged);
+    QSignalSpy texts(&home, &HomeController::textsChanged), figures(&home, &HomeController::figuresChanged);
+    QSignalSpy revision(&list, &RenderNodeListController::revisionChanged);
+    QSignalSpy countries(&list, &RenderNodeListController::countriesChanged);
+    QSignalSpy loading(&list, &RenderNodeListController::loadingChanged);
+    CheckNodeType favourite;
+    favourite.id = 4242;
+    using S = NodeProvider::ConnectionState;
+    struct Step {
+      const char *what;
+      std::function<void()> act;
+      // Signals each step emits: shell changed, shell reading, home texts, home figures, list revision,
+      // list countries, list loading.
+      QList<int> counts;
+    };
+    const QList<Step> steps{
+        {"a traffic reading", [nodes] { nodes->takeReading(1024, 2048); }, {0, 1, 0, 1, 0, 0, 0}},
+        {"the same reading again", [nodes] { nodes->takeReading(1024, 2048); }, {0, 0, 0, 0, 0, 0, 0}},
+        {"a new reading", [nodes] { nodes->takeReading(0, 4096); }, {0, 1, 0, 1, 0, 0, 0}},
+        {"a favourite added", [nodes, favourite] { nodes->setCollectNodeList(favourite, "add"); },
+         {0, 0, 0, 0, 1, 0, 0}},
+        {"the connection state", [nodes] { nodes->setConnectionState(S::Connecting); }, {1, 0, 1, 1, 1, 0, 0}},
+        {"a store notification that changes nothing", [nodes] { emit nodes->changed(); }, {0, 0, 0, 0, 1, 0, 0}},
+        {"the state ends", [nodes] { nodes->setConnectionState(S::Disconnected); }, {1, 0, 1, 1, 1, 0, 0}},
+        {"a favourite removed", [nodes, favourite] { nodes->setCollectNodeList(favourite, "remove"); },
+         {0, 0, 0, 0, 1, 0, 0}},
+    };
+    const QList<QSignalSpy *> spies{&shellChanged, &shellReading, &texts, &figures, &revision, &countries, &loading};
+    for (const Step &step : steps) {
+      for (QSignalSpy *spy : spies) spy->clear();
+      step.act();
+      QList<int> counts;
+      for (QSignalSpy *spy : spies) counts << int(spy->size());
+      if (counts != step.counts) {
+        QStringList got;
+        for (int n : counts) got << QString::number(n);
+        QFAIL(qPrintable(QStringLiteral("%1: got %2").arg(step.what, got.join(QLatin1Char(' ')))));
+      }
+    }
+    // The figures show the last reading; the shell's traffic list was not rebuilt for it.
+    QCOMPARE(state->snapshot().down, 4096);
+    nodes->resetForTests();
+    state->apply(ShellState::fromStores());
   }
 
   void updatePromptOncePerRun() {

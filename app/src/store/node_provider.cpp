@@ -458,6 +458,7 @@ void NodeProvider::startTimer(int nodeId) {
   }
   m_timer->start();
   emit changed();
+  emit readingChanged();
 }
 
 void NodeProvider::tick() {
@@ -480,15 +481,20 @@ void NodeProvider::tick() {
         self->m_engineLost = true;
         self->m_up = self->m_down = 0;
         emit self->changed();
+        emit self->readingChanged();
         emit self->engineLost();
       }
       co_return;
     }
-    self->m_missedReadings = 0;
-    self->m_up = traffic.up;
-    self->m_down = traffic.down;
-    emit self->changed();
+    self->takeReading(traffic.up, traffic.down);
   }(self);
+}
+
+void NodeProvider::takeReading(qlonglong up, qlonglong down) {
+  m_missedReadings = 0;
+  m_up = up;
+  m_down = down;
+  emit readingChanged();
 }
 
 QCoro::Task<void> NodeProvider::stopTimer() {
@@ -503,4 +509,5 @@ QCoro::Task<void> NodeProvider::stopTimer() {
   if (m_timer) m_timer->stop();
   Preferences::instance().setString(kAppConnectTime, QString());
   emit changed();
+  emit readingChanged();
 }

@@ -29,9 +29,10 @@ class NodeProvider : public QObject {
   Q_PROPERTY(CountryType country READ country NOTIFY changed)
   Q_PROPERTY(bool isOn READ isOn NOTIFY changed)
   Q_PROPERTY(ConnectionState connectionState READ connectionState NOTIFY changed)
-  Q_PROPERTY(int connectionDuration READ connectionDuration NOTIFY changed)
-  Q_PROPERTY(qlonglong up READ up NOTIFY changed)
-  Q_PROPERTY(qlonglong down READ down NOTIFY changed)
+  // The per-second figures of a connection notify on their own (readingChanged), not through `changed`.
+  Q_PROPERTY(int connectionDuration READ connectionDuration NOTIFY readingChanged)
+  Q_PROPERTY(qlonglong up READ up NOTIFY readingChanged)
+  Q_PROPERTY(qlonglong down READ down NOTIFY readingChanged)
   Q_PROPERTY(int connectNodeId READ connectNodeId NOTIFY changed)
   Q_PROPERTY(QDateTime connectTime READ connectTime NOTIFY changed)
   Q_PROPERTY(NodeSpeedMapType minSpeedNode READ minSpeedNode NOTIFY changed)
@@ -136,6 +137,9 @@ class NodeProvider : public QObject {
   qlonglong up() const { return m_up; }
   qlonglong down() const { return m_down; }
   int connectNodeId() const { return m_connectNodeId; }
+  // The engine's traffic reading of this second (bytes per second each way): stores it with the elapsed time
+  // and emits readingChanged only, so what shows neither the figures nor the time is not woken each second.
+  void takeReading(qlonglong up, qlonglong down);
   QDateTime connectTime() const { return m_connectTime; }
   bool catalogueHasNode(int nodeId) const;
 
@@ -154,6 +158,9 @@ class NodeProvider : public QObject {
 
  signals:
   void changed();
+  // connectionDuration, up or down changed: once a second while connected, and when a connection starts or
+  // ends (`changed` is emitted then as well).
+  void readingChanged();
   void speedPassFinished();
   // While connected, the engine stopped answering its control API: two one-second readings in a row found no
   // engine. Emitted once per connection; the wiring runs the disconnect path and tells the user.

@@ -19,6 +19,9 @@ void HomeController::resetFirstDisplay() { g_firstDisplay = true; }
 
 HomeController::HomeController(QObject *parent) : QObject(parent) {
   connect(ShellState::instance(), &ShellState::changed, this, &HomeController::textsChanged);
+  // The figures read `connected` as well as the reading.
+  connect(ShellState::instance(), &ShellState::changed, this, &HomeController::figuresChanged);
+  connect(ShellState::instance(), &ShellState::readingChanged, this, &HomeController::figuresChanged);
   connect(LocaleProvider::instance(), &LocaleProvider::changed, this, &HomeController::textsChanged);
   connect(SystemWideMode::instance(), &SystemWideMode::changed, this, &HomeController::textsChanged);
 }

@@ -13,9 +13,9 @@ class HomeController : public QObject {
   QML_ELEMENT
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(QString controlText READ controlText NOTIFY textsChanged)
-  Q_PROPERTY(QString elapsed READ elapsed NOTIFY textsChanged)
-  Q_PROPERTY(QString upRate READ upRate NOTIFY textsChanged)
-  Q_PROPERTY(QString downRate READ downRate NOTIFY textsChanged)
+  Q_PROPERTY(QString elapsed READ elapsed NOTIFY figuresChanged)
+  Q_PROPERTY(QString upRate READ upRate NOTIFY figuresChanged)
+  Q_PROPERTY(QString downRate READ downRate NOTIFY figuresChanged)
   // Which mode carries the traffic: the running engine's word, else what the next connection will ask.
   Q_PROPERTY(QString modeText READ modeText NOTIFY textsChanged)
   Q_PROPERTY(bool systemWide READ systemWide NOTIFY textsChanged)
@@ -53,6 +53,8 @@ class HomeController : public QObject {
  signals:
   void busyChanged();
   void textsChanged();
+  // The connection's figures (elapsed, upRate, downRate): each second while connected.
+  void figuresChanged();
 
  private:
   void setBusy(bool busy);

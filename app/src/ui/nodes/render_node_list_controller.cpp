@@ -13,6 +13,7 @@
 RenderNodeListController::RenderNodeListController(QObject *parent) : QObject(parent) {
   NodeProvider *np = NodeProvider::instance();
   m_catalogue = np->nodeList();
+  m_loading = loading();
   connect(np, &NodeProvider::changed, this, &RenderNodeListController::storeChanged);
   connect(UserInfoProvider::instance(), &UserInfoProvider::changed, this, [this] {
     ++m_revision;
@@ -32,7 +33,11 @@ bool RenderNodeListController::loading() const {
 }
 
 void RenderNodeListController::storeChanged() {
-  emit loadingChanged();
+  const bool loadingNow = loading();
+  if (loadingNow != m_loading) {
+    m_loading = loadingNow;
+    emit loadingChanged();
+  }
   // The store notifies for speeds, favourites, the selection and the connection as well; only a new
   // catalogue refilters.
   if (m_followStore) {
@@ -64,6 +69,7 @@ void RenderNodeListController::setGroup(int group) {
 void RenderNodeListController::setCatalogue(const QList<NodeListTypeGroups> &catalogue) {
   if (m_followStore) {
     m_followStore = false;
+    m_loading = loading();
     emit loadingChanged();
   }
   if (m_catalogue == catalogue) return;

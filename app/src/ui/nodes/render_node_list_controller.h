@@ -28,8 +28,8 @@ class RenderNodeListController : public QObject {
   Q_PROPERTY(QVariantMap expanded READ expanded NOTIFY expandedChanged)
   // The store's catalogue has not answered yet: the list shows that it loads, not that there are no nodes.
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  // Grows whenever the node or user store changes; bindings that read speeds, favourites or the selection
-  // through the functions below name it so they are re-evaluated.
+  // Grows whenever the node or user store changes (not on the connection's per-second reading); bindings that
+  // read speeds, favourites or the selection through the functions below name it so they are re-evaluated.
   Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
  public:
@@ -85,4 +85,5 @@ class RenderNodeListController : public QObject {
   QList<NodeListTypeGroupsCountries> m_shown;
   QHash<QString, bool> m_expanded;
   int m_revision = 0;
+  bool m_loading = true;  // loading() as last notified
 };

@@ -11,6 +11,15 @@ ShellState::ShellState(QObject *parent) : QObject(parent) {
   auto follow = [this] { apply(fromStores()); };
   connect(UserInfoProvider::instance(), &UserInfoProvider::changed, this, follow);
   connect(NodeProvider::instance(), &NodeProvider::changed, this, follow);
+  // The reading of each second takes only its own figures from the store.
+  connect(NodeProvider::instance(), &NodeProvider::readingChanged, this, [this] {
+    const NodeProvider *nodes = NodeProvider::instance();
+    Snapshot s = m_s;
+    s.connectionDuration = nodes->connectionDuration();
+    s.up = nodes->up();
+    s.down = nodes->down();
+    apply(s);
+  });
 }
 
 ShellState::Snapshot ShellState::fromStores() {
@@ -61,9 +70,16 @@ void ShellState::apply(const Snapshot &s) {
   // The stores notify on every poll answer, most of which change nothing the shell shows; each notification
   // here re-evaluates every binding on the shell, and some (a border's colour) mark their item dirty even when
   // the value is the same, so the window would draw a frame for nothing.
-  if (s == m_s) return;
+  const bool reading = !s.sameReading(m_s);
+  Snapshot rest = s;
+  rest.connectionDuration = m_s.connectionDuration;
+  rest.up = m_s.up;
+  rest.down = m_s.down;
+  const bool state = !(rest == m_s);
+  if (!reading && !state) return;
   m_s = s;
-  emit changed();
+  if (state) emit changed();
+  if (reading) emit readingChanged();
 }
 
 QString ShellState::version() const { return QString::fromLatin1(deployment::kClientVersion); }

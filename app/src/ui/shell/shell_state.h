@@ -6,7 +6,9 @@
 #include <QVariantList>
 
 // What the shell, the home page and the tray show of the session and node stores, in one place: it follows
-// both stores and every shell view binds to it, so screen tests can set a state directly.
+// both stores and every shell view binds to it, so screen tests can set a state directly. The per-second
+// figures of a connection (elapsed time and rates) notify through readingChanged alone: a reading each second
+// must not re-run every binding on the shell nor rebuild what comes from the other stores.
 class ShellState : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -61,6 +63,9 @@ class ShellState : public QObject {
     int fastestSpeed = 0;
 
     bool operator==(const Snapshot &) const = default;
+    bool sameReading(const Snapshot &o) const {
+      return connectionDuration == o.connectionDuration && up == o.up && down == o.down;
+    }
   };
 
   static ShellState *instance();
@@ -71,6 +76,8 @@ class ShellState : public QObject {
   Q_INVOKABLE static int signalLevel(int speedMs);
 
   const Snapshot &snapshot() const { return m_s; }
+  // Takes a state: emits changed when anything but the reading differs, readingChanged when the reading
+  // (connectionDuration, up, down) does, nothing when it is the state held.
   void apply(const Snapshot &s);
   // The state the session and node stores hold now.
   static Snapshot fromStores();
@@ -97,6 +104,7 @@ class ShellState : public QObject {
 
  signals:
   void changed();
+  void readingChanged();
 
  private:
   explicit ShellState(QObject *parent = nullptr);
