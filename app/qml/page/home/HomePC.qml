@@ -90,13 +90,10 @@ Rectangle {
                         opacity: page.connected ? 0 : 1
                         Behavior on opacity { NumberAnimation { duration: 300 } }
                     }
-                    // Hidden until a connection is up: drawn from its file off the main thread, so going home
-                    // does not wait for a picture nobody sees yet.
                     Image {
                         id: mapOn
                         objectName: "statusPicture"
                         anchors.fill: parent
-                        asynchronous: true
                         source: "qrc:/assets/svg_pc/map_connected.svg"
                         sourceSize: Qt.size(width, height)
                         fillMode: Image.PreserveAspectFit
