@@ -172,7 +172,9 @@ QCoro::Task<HeaderList> Http::getHeaders(QString encryption) {
 
 QCoro::Task<void> Http::delToken() {
   CredentialStore &store = CredentialStore::instance();
-  if (co_await store.contains(QStringLiteral("token"))) co_await store.remove(QStringLiteral("token"));
+  const QString key = QStringLiteral("token");
+  const bool present = co_await store.contains(key);
+  if (present) co_await store.remove(key);
 }
 
 QCoro::Task<RawAnswer> Http::send(QString method, QString path, std::optional<QVariantMap> body,

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // The operating system's credential store (Secret Service on Linux, Keychain on macOS): the session token
 // and saved-account passwords live here and nowhere else. Without a Secret Service the values are kept in
 // memory for the run (one console line says so); they never fall back to a plain file.
@@ -24,6 +26,8 @@ class CredentialStore : public QObject {
 
  private:
   explicit CredentialStore(QObject *parent = nullptr);
+  // The item's value, nullopt when it is absent.
+  QCoro::Task<std::optional<QString>> lookup(QString key);
   void fallBackToMemory(int error, const QString &reason);
   struct Private;
   Private *d;
