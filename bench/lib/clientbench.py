@@ -107,6 +107,17 @@ def profile_env(name, extra=None):
     return env
 
 
+def smaps_rollup(pid, keys):
+    """The named fields of /proc/<pid>/smaps_rollup, in KiB."""
+    out = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in keys:
+                out[key] = int(rest.split()[0])
+    return out
+
+
 class Program:
     """A program started for one measurement; its "BENCH <mark> <ms>" lines, relative to the start."""
 
@@ -147,13 +158,7 @@ class Program:
 
     def memory_kib(self):
         """Resident set and proportional set size in KiB, from /proc/<pid>/smaps_rollup."""
-        out = {}
-        with open(f"/proc/{self.proc.pid}/smaps_rollup") as f:
-            for line in f:
-                key, _, rest = line.partition(":")
-                if key in ("Rss", "Pss"):
-                    out[key] = int(rest.split()[0])
-        return out
+        return smaps_rollup(self.proc.pid, ("Rss", "Pss"))
 
     def cpu_seconds(self):
         with open(f"/proc/{self.proc.pid}/stat") as f:

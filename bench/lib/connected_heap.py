@@ -42,12 +42,7 @@ def client_pid(root):
 
 
 def sample(pid):
-    out = {}
-    with open(f"/proc/{pid}/smaps_rollup") as f:
-        for line in f:
-            key, _, rest = line.partition(":")
-            if key in ("Rss", "Anonymous"):
-                out[key] = int(rest.split()[0])
+    out = cb.smaps_rollup(pid, ("Rss", "Anonymous"))
     out["File"] = out["Rss"] - out["Anonymous"]
     out["Fds"] = len(os.listdir(f"/proc/{pid}/fd"))
     return out
