@@ -1,7 +1,5 @@
 #include "ui/startup/startup.h"
 
-#include <memory>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -218,12 +216,13 @@ bool Startup::startUi(QQmlApplicationEngine &engine, QString *error) {
     gate->start(kFirstFrameWaitMs);
     m_firstFrame = gate;
     // Queued to this thread: the signal comes from the render thread.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(quick, &QQuickWindow::frameSwapped, quick, [once, gate = QPointer<QTimer>(gate)] {
-      QObject::disconnect(*once);
-      releaseRasterThreads();
-      if (gate && gate->isActive()) gate->start(0);
-    });
+    QObject::connect(
+        quick, &QQuickWindow::frameSwapped, quick,
+        [gate = QPointer<QTimer>(gate)] {
+          releaseRasterThreads();
+          if (gate && gate->isActive()) gate->start(0);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
   } else {
     releaseRasterThreads();
   }
