@@ -5,6 +5,9 @@
 #include <QQmlApplicationEngine>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTemporaryDir>
+
+#include <optional>
 #include <QWindow>
 #include <QtTest>
 
@@ -129,6 +132,51 @@ class TstStartup : public QObject {
     } else {
       QCOMPARE(qgetenv(name.constData()), expected);
     }
+  }
+
+  // The renderer: Qt Quick's software renderer only on a machine without a GPU (no render node among the
+  // drawing devices), and never where the environment names a renderer itself, whatever it names.
+  void softwareRenderer_data() {
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QByteArray>("userVariable");
+    QTest::addColumn<bool>("software");
+    const QStringList none;
+    const QStringList gpu{QStringLiteral("card0"), QStringLiteral("renderD128")};
+    // A display-only adapter (a virtual machine's, or firmware's frame buffer) has a card but no render node.
+    const QStringList displayOnly{QStringLiteral("card0")};
+    QTest::newRow("no devices") << none << QByteArray() << true;
+    QTest::newRow("display adapter only") << displayOnly << QByteArray() << true;
+    QTest::newRow("GPU") << gpu << QByteArray() << false;
+    for (const QByteArray name : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"}) {
+      QTest::newRow("no devices, " + name + " set") << none << name << false;
+      QTest::newRow("GPU, " + name + " set") << gpu << name << false;
+    }
+  }
+  void softwareRenderer() {
+    QFETCH(QStringList, devices);
+    QFETCH(QByteArray, userVariable);
+    QFETCH(bool, software);
+    QTemporaryDir dri;
+    QVERIFY(dri.isValid());
+    for (const QString &device : devices) {
+      QFile file(dri.filePath(device));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QList<QPair<QByteArray, std::optional<QByteArray>>> saved;
+    for (const QByteArray name : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"}) {
+      saved.append({name, qEnvironmentVariableIsSet(name.constData())
+                              ? std::optional<QByteArray>(qgetenv(name.constData()))
+                              : std::nullopt});
+      qunsetenv(name.constData());
+    }
+    const auto restore = qScopeGuard([&] {
+      for (const auto &[name, value] : saved)
+        value ? qputenv(name.constData(), *value) : qunsetenv(name.constData());
+    });
+    if (!userVariable.isEmpty()) qputenv(userVariable.constData(), "rhi");
+    QCOMPARE(Startup::drawsInSoftware(Startup::hasRenderNode(dri.path())), software);
+    // A folder that does not exist (no DRM at all) counts as no GPU.
+    QVERIFY(!Startup::hasRenderNode(dri.filePath(QStringLiteral("missing"))));
   }
 
   void windowSize_data() {

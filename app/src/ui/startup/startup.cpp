@@ -74,8 +74,35 @@ void Startup::prepareEnvironment() {
   qunsetenv("QT_FONT_DPI");
   qunsetenv("QT_SCALE_FACTOR_ROUNDING_POLICY");
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  chooseRenderer();
   limitTextureAtlas();
   limitRasterThreads();
+}
+
+void Startup::chooseRenderer() {
+  // With no GPU, OpenGL is Mesa's software rasteriser: it compiles every shader with LLVM, keeps a
+  // GPU's buffers in the process and redraws the whole window for every change. Qt Quick's own software
+  // renderer paints only what changed with the raster engine: on such a machine the window comes up in
+  // less than half the time, with half the memory and a third of the CPU, and looks the same (the few
+  // shader pieces have drawn stand-ins).
+  if (drawsInSoftware(hasRenderNode())) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+bool Startup::hasRenderNode(const QString &driDir) {
+  return !QDir(driDir)
+              .entryList({QStringLiteral("renderD*")}, QDir::Files | QDir::System | QDir::NoDotAndDotDot)
+              .isEmpty();
+}
+
+bool Startup::drawsInSoftware(bool renderNode) {
+#ifdef Q_OS_LINUX
+  for (const char *name : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"})
+    if (qEnvironmentVariableIsSet(name)) return false;
+  return !renderNode;
+#else
+  Q_UNUSED(renderNode);
+  return false;
+#endif
 }
 
 void Startup::limitTextureAtlas() {

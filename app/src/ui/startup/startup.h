@@ -62,6 +62,13 @@ class Startup {
 
   // Before the QApplication exists: every text at scale 1, whatever scale the user's environment asks for.
   static void prepareEnvironment();
+  // Qt Quick's software renderer on a machine with no GPU, unless the environment picks a renderer.
+  static void chooseRenderer();
+  // Whether `driDir` (the kernel's drawing devices) holds a render node, i.e. the machine has a GPU driver.
+  static bool hasRenderNode(const QString &driDir = QStringLiteral("/dev/dri"));
+  // The choice itself: software where there is no render node and the environment names no renderer
+  // (QT_QUICK_BACKEND, QMLSCENE_DEVICE, QSG_RHI_BACKEND); on Linux only.
+  static bool drawsInSoftware(bool renderNode);
   // Qt Quick's texture atlas at 1024 x 512 pixels unless the environment sets its size.
   static void limitTextureAtlas();
   // The software OpenGL driver's drawing threads at 2 unless the environment sets their number.
