@@ -197,7 +197,10 @@ def client(env_extra=None, program=CLIENT, profile="client"):
 
 
 def bare():
-    return Program([BARE], profile_env("bare"))
+    """The baseline window. BENCH_BARE_ENV ("NAME=value ...") adds to its environment: e.g.
+    "QT_QUICK_BACKEND=software" draws it with the renderer the client picks on a machine without a GPU."""
+    extra = dict(kv.split("=", 1) for kv in os.environ.get("BENCH_BARE_ENV", "").split())
+    return Program([BARE], profile_env("bare", extra))
 
 
 def copy_client_without_engine(folder, hang):
