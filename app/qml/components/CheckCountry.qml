@@ -40,7 +40,6 @@ Popup {
 
     background: Item {
         RoundedGlow {
-            visible: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
             anchors.fill: panel
             glowRadius: 14
             cornerRadius: 20

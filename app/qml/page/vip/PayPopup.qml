@@ -87,6 +87,14 @@ ColumnLayout {
                         layer.effect: RoundedMask { radius: 12 }
                         Accessible.ignored: true
                     }
+                    // Without shaders the picture's corners are painted over in the row's own colour.
+                    PcRoundedCorners {
+                        objectName: "payLogoCorners"
+                        anchors.fill: parent
+                        visible: GraphicsInfo.api === GraphicsInfo.Software || GraphicsInfo.api === GraphicsInfo.Unknown
+                        radius: 12
+                        color: row.background ? row.background.color : Theme.color("card")
+                    }
                 }
                 Label {
                     x: 52
