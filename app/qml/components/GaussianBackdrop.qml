@@ -2,9 +2,9 @@ import QtQuick
 import Brevane
 
 // `source` (a texture provider, e.g. a ShaderEffectSource) blurred by a Gaussian of deviation 4 in both
-// directions, as two passes. The software renderer cannot blur; there a frosted veil in the page colour
-// takes the detail out of what lies under it instead, and the caller's tint goes on top as it does over the
-// blur. Callers only fill `source` when `shaders` is true.
+// directions, as two passes. The software renderer cannot blur; there a mid-grey veil takes most of the detail
+// out of what lies under it and keeps its brightness near what a blur would leave, and the caller's tint goes
+// on top as it does over the blur. Callers only fill `source` when `shaders` is true.
 Item {
     id: backdrop
     property var source: null
