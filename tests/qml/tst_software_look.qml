@@ -51,8 +51,11 @@ Item {
             compare(GraphicsInfo.api, GraphicsInfo.Software)
         }
 
+        // Runs after every row, a failed one too: the next row starts with no dialog open.
         function cleanup() {
             page.striped = false
+            DFModal.closeAll()
+            tryCompare(overlay, "frames", [])
         }
 
         function sum(c) { return Math.round((c.r + c.g + c.b) * 255) }
@@ -134,8 +137,6 @@ Item {
             const image = grabImage(root)
             const c = data.corner(frame), o = data.outside(frame)
             compare(String(colourAt(image, c[0], c[1])), String(colourAt(image, o[0], o[1])))
-            DFModal.closeAll()
-            tryCompare(overlay, "frames", [])
         }
     }
 }
