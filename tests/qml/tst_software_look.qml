@@ -5,7 +5,8 @@ import Brevane
 
 // The overlays as the software renderer draws them (the test runs with QT_QUICK_BACKEND=software): the region
 // picker's shadow spreads beyond its edges, the blurred backdrops take the detail out of the page under them,
-// and a dialog's corners show what lies outside the dialog, not its content.
+// a dialog's corners show what lies outside the dialog, not its content, and a rounded picture's corners show
+// what lies around it.
 Item {
     id: root
     width: 1400
@@ -39,6 +40,28 @@ Item {
         BlurredPopup {
             title: "Title"
             text: "Text"
+        }
+    }
+
+    Component {
+        id: pictureComponent
+        // A square, opaque picture (the German flag, cropped: black at the top, gold at the bottom) on a pale
+        // blue surround.
+        Rectangle {
+            property alias picture: picture
+            width: 64
+            height: 64
+            color: "#DDEEFF"
+            RoundedPicture {
+                id: picture
+                x: 8
+                y: 8
+                width: 48
+                height: 48
+                color: "#FF00FF"
+                surroundColor: "#DDEEFF"
+                source: "qrc:/assets/flags/de.svg"
+            }
         }
     }
 
@@ -137,6 +160,29 @@ Item {
             const image = grabImage(root)
             const c = data.corner(frame), o = data.outside(frame)
             compare(String(colourAt(image, c[0], c[1])), String(colourAt(image, o[0], o[1])))
+        }
+
+        function test_roundedPicture_data() {
+            return [{ tag: "circle", radius: 24 }, { tag: "rounded square", radius: 10 }]
+        }
+
+        function test_roundedPicture(data) {
+            const holder = createTemporaryObject(pictureComponent, root, { x: 40, y: 40 })
+            holder.picture.radius = data.radius
+            tryCompare(holder.picture, "status", Image.Ready)
+            const surround = String(Qt.color("#DDEEFF"))
+            // Pixels just inside each corner of the picture's square, in the holder's coordinates.
+            const corners = [[9, 9], [54, 9], [54, 54], [9, 54]]
+            let image
+            // The corner pieces paint on a frame after the picture's.
+            tryVerify(() => {
+                image = grabImage(holder)
+                return corners.every(p => String(colourAt(image, p[0], p[1])) === surround)
+            }, 5000, "every corner shows the surround")
+            // The picture itself shows inside: black at the top, gold at the bottom, not the loading colour.
+            verify(sum(colourAt(image, 32, 12)) < 100, "top stripe: " + colourAt(image, 32, 12))
+            const gold = colourAt(image, 32, 52)
+            verify(gold.r > 0.8 && gold.g > 0.6 && gold.b < 0.3, "bottom stripe: " + gold)
         }
     }
 }
