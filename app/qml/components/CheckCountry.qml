@@ -40,7 +40,6 @@ Popup {
 
     background: Item {
         RoundedGlow {
-            visible: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
             anchors.fill: panel
             glowRadius: 14
             cornerRadius: 20
@@ -58,7 +57,8 @@ Popup {
 
     contentItem: Item {
         id: clipArea
-        // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
+        // Rounded clipping needs shaders; under the software renderer the rows' inset keeps them clear of the
+        // corners.
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: RoundedMask { radius: 20 }
         ListView {

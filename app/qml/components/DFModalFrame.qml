@@ -54,7 +54,8 @@ Popup {
     contentItem: Item {
         id: clipArea
         implicitHeight: loader.item ? loader.item.implicitHeight : 0
-        // Rounded clipping needs shaders; the software renderer keeps the square content inside the frame.
+        // Rounded clipping needs shaders; under the software renderer the content's own backgrounds keep clear
+        // of the corners or round themselves (the title band has the frame's radius).
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         layer.effect: RoundedMask { radius: 20 }
         Loader {

@@ -20,8 +20,8 @@ Popup {
     closePolicy: Popup.NoAutoClose
     focus: true
 
-    // The window under the card, blurred by 4 in both directions. The software renderer has no shaders;
-    // there the tint alone sets the card apart.
+    // The window under the card, blurred by 4 in both directions (under the software renderer, veiled), and
+    // tinted.
     Overlay.modal: Item {
         objectName: "shareRulesBackdrop"
         readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software
@@ -36,7 +36,6 @@ Popup {
         }
         GaussianBackdrop {
             anchors.fill: parent
-            visible: parent.shaders
             source: snapshot
         }
         Rectangle {

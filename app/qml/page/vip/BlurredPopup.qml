@@ -23,7 +23,8 @@ Popup {
     y: Math.round((parent.height - height) / 2)
     padding: 0
 
-    // What lies under the popup, blurred (a Gaussian of deviation 4) and dimmed; without shaders only dimmed.
+    // What lies under the popup, blurred (a Gaussian of deviation 4; under the software renderer, veiled) and
+    // dimmed.
     Overlay.modal: Item {
         readonly property bool shaders: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
         ShaderEffectSource {
@@ -35,7 +36,6 @@ Popup {
         }
         GaussianBackdrop {
             anchors.fill: parent
-            visible: parent.shaders
             source: under
         }
         Rectangle {

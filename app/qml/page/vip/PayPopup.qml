@@ -70,7 +70,7 @@ ColumnLayout {
                     Accessible.ignored: true
                 }
                 // Any other logo is a network picture clipped to a circle.
-                Rectangle {
+                RoundedPicture {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     visible: !svgLogo.visible
@@ -78,15 +78,8 @@ ColumnLayout {
                     height: 24
                     radius: 12
                     color: Theme.color("primaryLight")
-                    clip: true
-                    Image {
-                        anchors.fill: parent
-                        fillMode: Image.PreserveAspectCrop
-                        source: parent.visible ? row.modelData.logo : ""
-                        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software && GraphicsInfo.api !== GraphicsInfo.Unknown
-                        layer.effect: RoundedMask { radius: 12 }
-                        Accessible.ignored: true
-                    }
+                    surroundColor: row.background ? row.background.color : Theme.color("card")
+                    source: visible ? row.modelData.logo : ""
                 }
                 Label {
                     x: 52
