@@ -96,8 +96,8 @@ enum class Step { Progress, Blocked, Failed };
 
 class SocketRelay::Loop final : public SocketRelay::LoopPort {
  public:
-  Loop(TrafficMeter *meter, std::atomic<int> *count, int index)
-      : m_meter(meter), m_count(count), m_index(index) {
+  Loop(SocketRelay &owner, TrafficMeter *meter, std::atomic<int> *count, int index)
+      : m_owner(owner), m_meter(meter), m_count(count), m_index(index) {
     m_scratch.reset(new char[kFallbackBuffer]);
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -122,6 +122,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   }
 
   void add(int client, int upstream, QByteArray toUpstream, QByteArray toClient) {
+    m_load.fetch_add(1, std::memory_order_relaxed);
     {
       std::lock_guard lock(m_mutex);
       if (!m_stopping) {
@@ -133,6 +134,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       ::close(client);
       ::close(upstream);
       m_count->fetch_sub(1, std::memory_order_release);
+      m_load.fetch_sub(1, std::memory_order_relaxed);
       return;
     }
     wake();
@@ -184,6 +186,16 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient, bool clientWatched,
                  bool upstreamWatched) override {
     m_count->fetch_add(1, std::memory_order_acq_rel);
+    if (Loop *other = m_owner.lighterThan(*this)) {
+      // This loop carries more than another: the pair goes there (the accepting loops are whichever the
+      // kernel wakes, so a burst of connections would otherwise stay on a few of them). Its sockets leave
+      // this loop's epoll set first; the other loop's registration reports what they are ready for.
+      if (clientWatched) unwatch(client);
+      if (upstreamWatched) unwatch(upstream);
+      other->add(client, upstream, std::move(toUpstream), std::move(toClient));
+      return;
+    }
+    m_load.fetch_add(1, std::memory_order_relaxed);
     Incoming in{client, upstream, std::move(toUpstream), std::move(toClient)};
     open(in, (clientWatched ? 1 : 0) | (upstreamWatched ? 2 : 0));
   }
@@ -306,6 +318,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         ::close(in.client);
         ::close(in.upstream);
         m_count->fetch_sub(1, std::memory_order_release);
+        m_load.fetch_sub(1, std::memory_order_relaxed);
       }
       return false;
     }
@@ -592,6 +605,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     m_dead.push_back(c);
     m_live.erase(c);
     m_count->fetch_sub(1, std::memory_order_release);
+    m_load.fetch_sub(1, std::memory_order_relaxed);
     if (++m_ended >= kEndedBeforeTrim) m_trimOwed = true;
   }
 
@@ -613,6 +627,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     m_pipes.clear();
   }
 
+  SocketRelay &m_owner;
   TrafficMeter *m_meter;
   std::atomic<int> *m_count;
   int m_index;
@@ -630,15 +645,37 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   std::unique_ptr<char[]> m_scratch;         // the copying directions' bytes on their way through
   int m_ended = 0;
   bool m_trimOwed = false;
+
+ public:
+  // Connections this loop relays or has been handed; read by the other loops.
+  std::atomic<int> m_load{0};
 };
+
+SocketRelay::Loop *SocketRelay::lighterThan(const Loop &loop) const {
+  const int own = loop.m_load.load(std::memory_order_relaxed);
+  Loop *lightest = nullptr;
+  int least = own - kMoveMargin + 1;  // fewer than this
+  for (const auto &other : m_loops) {
+    const int load = other->m_load.load(std::memory_order_relaxed);
+    if (load < least) {
+      least = load;
+      lightest = other.get();
+    }
+  }
+  return lightest;
+}
 
 SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
   raiseDescriptorLimit();
   const int count = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
-  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections, i));
+  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(*this, meter, &m_connections, i));
 }
 
 SocketRelay::~SocketRelay() { stop(); }
+
+int SocketRelay::connectionsOn(int index) const {
+  return m_loops.at(static_cast<size_t>(index))->m_load.load(std::memory_order_relaxed);
+}
 
 void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArray toClient) {
   if (m_stopped.load(std::memory_order_acquire)) {
