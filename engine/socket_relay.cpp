@@ -32,13 +32,18 @@ constexpr int kEndedBeforeTrim = 32;
 constexpr int kTrimWaitMs = 1000;
 constexpr int kEvents = 256;
 constexpr size_t kPipesKept = 64;
-// A direction that fills its pipe (64 KiB by default) is a bulk transfer: its pipe grows, so that each splice
-// moves more and a loop wakes up less often per byte. 1 MiB (the usual /proc/sys/fs/pipe-max-size) carries a
-// single stream markedly faster than 256 KiB; a user past the kernel's per-user allowance of pipe pages is
-// refused the large size, and then gets the smaller one, or keeps the default. Pipes of short exchanges stay
-// small. The pages in a pipe are the sockets' own (splice moves references), not the engine's memory.
+// A direction that has carried kSpliceAfter is a bulk transfer: its pipe grows as it starts splicing, so that
+// each splice moves more and a loop wakes up less often per byte (with many streams at once, a default pipe
+// of 64 KiB seldom fills, and splices moved some 48 KiB each). 1 MiB (the usual /proc/sys/fs/pipe-max-size)
+// carries a single stream markedly faster than 256 KiB; a user past the kernel's per-user allowance of pipe
+// pages is refused the large size, and then gets the smaller one, or keeps the default. The kernel charges a
+// pipe's size to its user whether it holds bytes or not, and a user past the allowance gets tiny pipes in
+// every program, so the engine's grown pipes together stay within kGrownPipesBudget (a third of the usual
+// allowance of 192 MiB); beyond it a direction keeps the default pipe. The pages in a pipe are the sockets'
+// own (splice moves references), not the engine's memory.
 constexpr int kBulkPipeSizes[] = {1024 * 1024, 256 * 1024};
-constexpr size_t kDefaultPipeFill = 60 * 1024;
+constexpr long kGrownPipesBudget = 64L * 1024 * 1024;
+std::atomic<long> g_grownPipeBytes{0};  // all relays of the process
 // Every direction starts by copying through the loop's buffer with recv and send: for the few bytes of a short
 // exchange that is two system calls and no pipe. Once it has carried this much, it takes a pipe and splices.
 constexpr size_t kSpliceAfter = 64 * 1024;
@@ -71,7 +76,8 @@ struct Direction {
   int pipeWrite = -1;
   bool copying = true;        // read and written through user space: the first bytes, or all where splice is refused
   bool spliceRefused = false;
-  bool grown = false;  // the pipe was enlarged for a bulk transfer
+  bool grown = false;  // the pipe was enlarged for a bulk transfer (by grownBytes), or that was tried
+  long grownBytes = 0;
   std::unique_ptr<char[]> buffer;  // while copying, what `to` did not take at once
   size_t bufferStart = 0;
   size_t held = 0;    // bytes in the pipe or the buffer
@@ -425,6 +431,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         if (takePipe(d)) {
           d.copying = false;
           d.buffer.reset();
+          growPipe(d);
         } else {
           d.copied = 0;
         }
@@ -501,8 +508,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         // This pair of descriptors cannot be spliced: copy from now on.
         d.copying = true;
         d.spliceRefused = true;
-        closeFd(d.pipeRead);
-        closeFd(d.pipeWrite);
+        closePipe(d);
         return fill(d);
       }
       if (n > 0) {
@@ -513,10 +519,6 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       if (n < 0 && errno == EAGAIN) {
         // A full pipe says EAGAIN too: only an empty one tells that the socket had nothing.
         if (d.held == 0) d.readable = false;
-        if (!d.grown && d.held >= kDefaultPipeFill) {
-          d.grown = true;
-          if (growPipe(d.pipeWrite)) return Step::Progress;
-        }
         return Step::Blocked;
       }
       return readEnd(d, n);
@@ -558,11 +560,29 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     return Step::Failed;
   }
 
-  // The largest bulk size the kernel grants this pipe; false when it grants none (the pipe keeps its size).
-  static bool growPipe(int pipeWrite) {
-    for (const int size : kBulkPipeSizes)
-      if (::fcntl(pipeWrite, F_SETPIPE_SZ, size) > 0) return true;
-    return false;
+  // The largest bulk size the kernel grants d's pipe within the engine's budget; once per direction (a pipe
+  // that is granted none keeps its size).
+  static void growPipe(Direction &d) {
+    if (d.grown) return;
+    d.grown = true;
+    for (const int size : kBulkPipeSizes) {
+      if (g_grownPipeBytes.fetch_add(size, std::memory_order_relaxed) + size > kGrownPipesBudget) {
+        g_grownPipeBytes.fetch_sub(size, std::memory_order_relaxed);
+        continue;
+      }
+      if (::fcntl(d.pipeWrite, F_SETPIPE_SZ, size) > 0) {
+        d.grownBytes = size;
+        return;
+      }
+      g_grownPipeBytes.fetch_sub(size, std::memory_order_relaxed);
+    }
+  }
+
+  static void closePipe(Direction &d) {
+    closeFd(d.pipeRead);
+    closeFd(d.pipeWrite);
+    g_grownPipeBytes.fetch_sub(d.grownBytes, std::memory_order_relaxed);
+    d.grownBytes = 0;
   }
 
   // A pipe for d: an empty one from earlier connections, or a new one.
@@ -583,13 +603,12 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   // Keeps an empty pipe for the next connection (opening and closing one costs more than the connection's
   // relaying of a short exchange); a pipe that may hold bytes is closed.
   void givePipe(Direction &d) {
-    if (d.pipeRead >= 0 && d.held == 0 && !d.grown && m_pipes.size() < kPipesKept) {
+    if (d.pipeRead >= 0 && d.held == 0 && d.grownBytes == 0 && m_pipes.size() < kPipesKept) {
       m_pipes.emplace_back(d.pipeRead, d.pipeWrite);
       d.pipeRead = d.pipeWrite = -1;
       return;
     }
-    closeFd(d.pipeRead);
-    closeFd(d.pipeWrite);
+    closePipe(d);
   }
 
   void finish(Connection *c) {
