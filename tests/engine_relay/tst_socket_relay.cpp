@@ -279,7 +279,8 @@ class TstSocketRelay : public QObject {
   }
 
   // An ended connection's pipe goes to a later connection of the same loop only when it is empty: one that
-  // ends with bytes still in its pipe (its reader reset the connection) does not pass them on.
+  // ends with bytes still in its pipe (its reader reset the connection) does not pass them on. (A pipe grown
+  // for a bulk transfer is never kept; a pipe is kept only where growing it was refused.)
   void reusedPipeCarriesOnlyItsConnection_data() {
     QTest::addColumn<bool>("firstResets");
     QTest::newRow("after a connection that ended cleanly") << false;
@@ -291,7 +292,7 @@ class TstSocketRelay : public QObject {
     TrafficMeter meter;
     SocketRelay relay(&meter, 1);  // one loop: both connections share its pipes
     constexpr qsizetype kFirstPart = 64 * 1024;  // carried by copying; what follows goes through a pipe
-    constexpr qsizetype kRest = 40 * 1024;       // less than a pipe needs to grow, so it stays reusable
+    constexpr qsizetype kRest = 40 * 1024;       // what follows, through the pipe
     {
       // The server's small receive buffer holds back what it does not read, in the relay's pipe.
       Through first(relay, {}, {}, true);
