@@ -32,13 +32,18 @@ constexpr int kEndedBeforeTrim = 32;
 constexpr int kTrimWaitMs = 1000;
 constexpr int kEvents = 256;
 constexpr size_t kPipesKept = 64;
-// A direction that fills its pipe (64 KiB by default) is a bulk transfer: its pipe grows, so that each splice
-// moves more and a loop wakes up less often per byte. 1 MiB (the usual /proc/sys/fs/pipe-max-size) carries a
-// single stream markedly faster than 256 KiB; a user past the kernel's per-user allowance of pipe pages is
-// refused the large size, and then gets the smaller one, or keeps the default. Pipes of short exchanges stay
-// small. The pages in a pipe are the sockets' own (splice moves references), not the engine's memory.
+// A direction that has carried kSpliceAfter is a bulk transfer: its pipe grows as it starts splicing, so that
+// each splice moves more and a loop wakes up less often per byte (with many streams at once, a default pipe
+// of 64 KiB seldom fills, and splices moved some 48 KiB each). 1 MiB (the usual /proc/sys/fs/pipe-max-size)
+// carries a single stream markedly faster than 256 KiB; a user past the kernel's per-user allowance of pipe
+// pages is refused the large size, and then gets the smaller one, or keeps the default. The kernel charges a
+// pipe's size to its user whether it holds bytes or not, and a user past the allowance gets tiny pipes in
+// every program, so the engine's grown pipes together stay within kGrownPipesBudget (a third of the usual
+// allowance of 192 MiB); beyond it a direction keeps the default pipe. The pages in a pipe are the sockets'
+// own (splice moves references), not the engine's memory.
 constexpr int kBulkPipeSizes[] = {1024 * 1024, 256 * 1024};
-constexpr size_t kDefaultPipeFill = 60 * 1024;
+constexpr long kGrownPipesBudget = 64L * 1024 * 1024;
+std::atomic<long> g_grownPipeBytes{0};  // all relays of the process
 // Every direction starts by copying through the loop's buffer with recv and send: for the few bytes of a short
 // exchange that is two system calls and no pipe. Once it has carried this much, it takes a pipe and splices.
 constexpr size_t kSpliceAfter = 64 * 1024;
@@ -71,7 +76,8 @@ struct Direction {
   int pipeWrite = -1;
   bool copying = true;        // read and written through user space: the first bytes, or all where splice is refused
   bool spliceRefused = false;
-  bool grown = false;  // the pipe was enlarged for a bulk transfer
+  bool grown = false;  // the pipe was enlarged for a bulk transfer (by grownBytes), or that was tried
+  long grownBytes = 0;
   std::unique_ptr<char[]> buffer;  // while copying, what `to` did not take at once
   size_t bufferStart = 0;
   size_t held = 0;    // bytes in the pipe or the buffer
@@ -96,8 +102,8 @@ enum class Step { Progress, Blocked, Failed };
 
 class SocketRelay::Loop final : public SocketRelay::LoopPort {
  public:
-  Loop(TrafficMeter *meter, std::atomic<int> *count, int index)
-      : m_meter(meter), m_count(count), m_index(index) {
+  Loop(SocketRelay &owner, TrafficMeter *meter, std::atomic<int> *count, int index)
+      : m_owner(owner), m_meter(meter), m_count(count), m_index(index) {
     m_scratch.reset(new char[kFallbackBuffer]);
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -122,6 +128,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   }
 
   void add(int client, int upstream, QByteArray toUpstream, QByteArray toClient) {
+    m_load.fetch_add(1, std::memory_order_relaxed);
     {
       std::lock_guard lock(m_mutex);
       if (!m_stopping) {
@@ -133,6 +140,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       ::close(client);
       ::close(upstream);
       m_count->fetch_sub(1, std::memory_order_release);
+      m_load.fetch_sub(1, std::memory_order_relaxed);
       return;
     }
     wake();
@@ -184,6 +192,16 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient, bool clientWatched,
                  bool upstreamWatched) override {
     m_count->fetch_add(1, std::memory_order_acq_rel);
+    if (Loop *other = m_owner.lighterThan(*this)) {
+      // This loop carries more than another: the pair goes there (the accepting loops are whichever the
+      // kernel wakes, so a burst of connections would otherwise stay on a few of them). Its sockets leave
+      // this loop's epoll set first; the other loop's registration reports what they are ready for.
+      if (clientWatched) unwatch(client);
+      if (upstreamWatched) unwatch(upstream);
+      other->add(client, upstream, std::move(toUpstream), std::move(toClient));
+      return;
+    }
+    m_load.fetch_add(1, std::memory_order_relaxed);
     Incoming in{client, upstream, std::move(toUpstream), std::move(toClient)};
     open(in, (clientWatched ? 1 : 0) | (upstreamWatched ? 2 : 0));
   }
@@ -306,6 +324,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         ::close(in.client);
         ::close(in.upstream);
         m_count->fetch_sub(1, std::memory_order_release);
+        m_load.fetch_sub(1, std::memory_order_relaxed);
       }
       return false;
     }
@@ -412,6 +431,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         if (takePipe(d)) {
           d.copying = false;
           d.buffer.reset();
+          growPipe(d);
         } else {
           d.copied = 0;
         }
@@ -488,8 +508,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
         // This pair of descriptors cannot be spliced: copy from now on.
         d.copying = true;
         d.spliceRefused = true;
-        closeFd(d.pipeRead);
-        closeFd(d.pipeWrite);
+        closePipe(d);
         return fill(d);
       }
       if (n > 0) {
@@ -500,10 +519,6 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
       if (n < 0 && errno == EAGAIN) {
         // A full pipe says EAGAIN too: only an empty one tells that the socket had nothing.
         if (d.held == 0) d.readable = false;
-        if (!d.grown && d.held >= kDefaultPipeFill) {
-          d.grown = true;
-          if (growPipe(d.pipeWrite)) return Step::Progress;
-        }
         return Step::Blocked;
       }
       return readEnd(d, n);
@@ -545,11 +560,29 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     return Step::Failed;
   }
 
-  // The largest bulk size the kernel grants this pipe; false when it grants none (the pipe keeps its size).
-  static bool growPipe(int pipeWrite) {
-    for (const int size : kBulkPipeSizes)
-      if (::fcntl(pipeWrite, F_SETPIPE_SZ, size) > 0) return true;
-    return false;
+  // The largest bulk size the kernel grants d's pipe within the engine's budget; once per direction (a pipe
+  // that is granted none keeps its size).
+  static void growPipe(Direction &d) {
+    if (d.grown) return;
+    d.grown = true;
+    for (const int size : kBulkPipeSizes) {
+      if (g_grownPipeBytes.fetch_add(size, std::memory_order_relaxed) + size > kGrownPipesBudget) {
+        g_grownPipeBytes.fetch_sub(size, std::memory_order_relaxed);
+        continue;
+      }
+      if (::fcntl(d.pipeWrite, F_SETPIPE_SZ, size) > 0) {
+        d.grownBytes = size;
+        return;
+      }
+      g_grownPipeBytes.fetch_sub(size, std::memory_order_relaxed);
+    }
+  }
+
+  static void closePipe(Direction &d) {
+    closeFd(d.pipeRead);
+    closeFd(d.pipeWrite);
+    g_grownPipeBytes.fetch_sub(d.grownBytes, std::memory_order_relaxed);
+    d.grownBytes = 0;
   }
 
   // A pipe for d: an empty one from earlier connections, or a new one.
@@ -570,13 +603,12 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   // Keeps an empty pipe for the next connection (opening and closing one costs more than the connection's
   // relaying of a short exchange); a pipe that may hold bytes is closed.
   void givePipe(Direction &d) {
-    if (d.pipeRead >= 0 && d.held == 0 && !d.grown && m_pipes.size() < kPipesKept) {
+    if (d.pipeRead >= 0 && d.held == 0 && d.grownBytes == 0 && m_pipes.size() < kPipesKept) {
       m_pipes.emplace_back(d.pipeRead, d.pipeWrite);
       d.pipeRead = d.pipeWrite = -1;
       return;
     }
-    closeFd(d.pipeRead);
-    closeFd(d.pipeWrite);
+    closePipe(d);
   }
 
   void finish(Connection *c) {
@@ -592,6 +624,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     m_dead.push_back(c);
     m_live.erase(c);
     m_count->fetch_sub(1, std::memory_order_release);
+    m_load.fetch_sub(1, std::memory_order_relaxed);
     if (++m_ended >= kEndedBeforeTrim) m_trimOwed = true;
   }
 
@@ -613,6 +646,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     m_pipes.clear();
   }
 
+  SocketRelay &m_owner;
   TrafficMeter *m_meter;
   std::atomic<int> *m_count;
   int m_index;
@@ -630,15 +664,37 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   std::unique_ptr<char[]> m_scratch;         // the copying directions' bytes on their way through
   int m_ended = 0;
   bool m_trimOwed = false;
+
+ public:
+  // Connections this loop relays or has been handed; read by the other loops.
+  std::atomic<int> m_load{0};
 };
+
+SocketRelay::Loop *SocketRelay::lighterThan(const Loop &loop) const {
+  const int own = loop.m_load.load(std::memory_order_relaxed);
+  Loop *lightest = nullptr;
+  int least = own - kMoveMargin + 1;  // fewer than this
+  for (const auto &other : m_loops) {
+    const int load = other->m_load.load(std::memory_order_relaxed);
+    if (load < least) {
+      least = load;
+      lightest = other.get();
+    }
+  }
+  return lightest;
+}
 
 SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
   raiseDescriptorLimit();
   const int count = threads > 0 ? threads : qMax(1, QThread::idealThreadCount());
-  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(meter, &m_connections, i));
+  for (int i = 0; i < count; ++i) m_loops.push_back(std::make_unique<Loop>(*this, meter, &m_connections, i));
 }
 
 SocketRelay::~SocketRelay() { stop(); }
+
+int SocketRelay::connectionsOn(int index) const {
+  return m_loops.at(static_cast<size_t>(index))->m_load.load(std::memory_order_relaxed);
+}
 
 void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArray toClient) {
   if (m_stopped.load(std::memory_order_acquire)) {

@@ -16,7 +16,9 @@ class TrafficMeter;
 // connection is closed once both directions have ended or one side fails.
 //
 // One event loop (epoll) per thread, as many threads as the machine has cores; connections are spread over
-// them in turn and stay on their thread. Every byte read from a side is added to the traffic meter.
+// them in turn and stay on their thread. A pair a loop's guest hands over (relayHere) goes to the loop with
+// the fewest connections instead when that one carries at least kMoveMargin fewer. Every byte read from a
+// side is added to the traffic meter.
 class SocketRelay {
  public:
   // threads 0: one per core.
@@ -66,8 +68,9 @@ class SocketRelay {
     virtual void unwatch(int fd) = 0;
     virtual void addGuest(Guest *guest) = 0;
     virtual void removeGuest(Guest *guest) = 0;
-    // Relays the pair (non-blocking) on this very loop, from now on; a descriptor the guest still watches
-    // is taken over as it is.
+    // Relays the pair (non-blocking) on this very loop, from now on, or on a loop that carries at least
+    // kMoveMargin fewer connections; a descriptor the guest still watches is taken over as it is (or, when
+    // the pair moves, leaves this loop's epoll set). Either way the guest's handler hears no more of it.
     virtual void relayHere(int client, int upstream, QByteArray toUpstream, QByteArray toClient,
                            bool clientWatched, bool upstreamWatched) = 0;
 
@@ -79,9 +82,14 @@ class SocketRelay {
   bool onEveryLoop(const std::function<void(LoopPort &)> &fn);
   // Connections being relayed, those handed over but not yet taken by their thread included.
   int connectionCount() const { return m_connections.load(std::memory_order_acquire); }
+  // Connections loop `index` carries (those handed to it but not yet taken included).
+  int connectionsOn(int index) const;
 
  private:
   class Loop;
+  // The loop with the fewest connections when it carries at least kMoveMargin fewer than `loop`, else null.
+  Loop *lighterThan(const Loop &loop) const;
+  static constexpr int kMoveMargin = 2;
   std::vector<std::unique_ptr<Loop>> m_loops;
   std::atomic<unsigned> m_next{0};
   std::atomic<bool> m_stopped{false};

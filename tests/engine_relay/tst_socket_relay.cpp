@@ -3,6 +3,8 @@
 // goes on, a reset ends both, and nothing is left open when connections end or the relay stops.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -277,7 +279,8 @@ class TstSocketRelay : public QObject {
   }
 
   // An ended connection's pipe goes to a later connection of the same loop only when it is empty: one that
-  // ends with bytes still in its pipe (its reader reset the connection) does not pass them on.
+  // ends with bytes still in its pipe (its reader reset the connection) does not pass them on. (A pipe grown
+  // for a bulk transfer is never kept; a pipe is kept only where growing it was refused.)
   void reusedPipeCarriesOnlyItsConnection_data() {
     QTest::addColumn<bool>("firstResets");
     QTest::newRow("after a connection that ended cleanly") << false;
@@ -289,7 +292,7 @@ class TstSocketRelay : public QObject {
     TrafficMeter meter;
     SocketRelay relay(&meter, 1);  // one loop: both connections share its pipes
     constexpr qsizetype kFirstPart = 64 * 1024;  // carried by copying; what follows goes through a pipe
-    constexpr qsizetype kRest = 40 * 1024;       // less than a pipe needs to grow, so it stays reusable
+    constexpr qsizetype kRest = 40 * 1024;       // what follows, through the pipe
     {
       // The server's small receive buffer holds back what it does not read, in the relay's pipe.
       Through first(relay, {}, {}, true);
@@ -331,6 +334,93 @@ class TstSocketRelay : public QObject {
     QVERIFY(ok);
     QCOMPARE(got.size(), bytes.size());
     QCOMPARE(sha(got), sha(bytes));
+  }
+
+  // A loop's guest hands pairs over on that loop (relayHere); a loop carrying more than another passes the
+  // pair on. Whatever was waiting on the sockets at that moment (bytes, an end), the handshake's bytes and
+  // the descriptors the guest still watched go with it: every byte arrives in order, the ends pass, and the
+  // guest's handler hears nothing more of the sockets.
+  void pairHandedOverOnALoopKeepsBytesAndEnds_data() {
+    QTest::addColumn<bool>("watched");        // the guest still watches both sockets when it hands them over
+    QTest::addColumn<bool>("sentBefore");     // both sides sent (and the client ended) before the hand-over
+    QTest::addColumn<qsizetype>("bulk");      // bytes each way after the hand-over
+    QTest::newRow("watched, bytes and the client's end waiting") << true << true << qsizetype(0);
+    QTest::newRow("watched, bulk both ways after") << true << false << qsizetype(3 << 20);
+    QTest::newRow("not watched, bytes waiting, then bulk") << false << true << qsizetype(2 << 20);
+  }
+
+  void pairHandedOverOnALoopKeepsBytesAndEnds() {
+    QFETCH(bool, watched);
+    QFETCH(bool, sentBefore);
+    QFETCH(qsizetype, bulk);
+    struct Listener final : SocketRelay::Handler {
+      std::atomic<bool> handedOver{false};
+      std::atomic<int> heardAfter{0};
+      void onEvents(uint32_t) override {
+        if (handedOver) ++heardAfter;
+      }
+    };
+    constexpr int kPairs = 6;
+    TrafficMeter meter;
+    SocketRelay relay(&meter, 2);
+    Listener listener;
+    struct Ends {
+      int client, server, relayClient, relayUpstream;
+    };
+    std::vector<Ends> ends;
+    for (int i = 0; i < kPairs; ++i) {
+      const auto [relayClient, client] = tcpPair();
+      const auto [relayUpstream, server] = tcpPair();
+      for (int fd : {relayClient, relayUpstream}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ends.push_back({client, server, relayClient, relayUpstream});
+      if (sentBefore) {
+        QVERIFY(sendAll(client, "early up " + QByteArray::number(i)));
+        ::shutdown(client, SHUT_WR);
+        QVERIFY(sendAll(server, "early down " + QByteArray::number(i)));
+      }
+    }
+    // All of them handed over on loop 0, one after the other: the later ones move to loop 1.
+    QVERIFY(relay.onEveryLoop([&](SocketRelay::LoopPort &port) {
+      if (port.index() != 0) return;
+      for (int i = 0; i < kPairs; ++i) {
+        if (watched) {
+          QVERIFY(port.watch(ends[i].relayClient, EPOLLIN | EPOLLRDHUP, &listener));
+          QVERIFY(port.watch(ends[i].relayUpstream, EPOLLIN, &listener));
+        }
+        port.relayHere(ends[i].relayClient, ends[i].relayUpstream, "hs up " + QByteArray::number(i) + ";",
+                       "hs down " + QByteArray::number(i) + ";", watched, watched);
+      }
+      listener.handedOver = true;
+    }));
+    QVERIFY(relay.connectionsOn(1) > 0);
+    QVERIFY(relay.connectionsOn(0) > 0);
+    for (int i = 0; i < kPairs; ++i) {
+      const QByteArray n = QByteArray::number(i);
+      const QByteArray upBulk = randomBytes(bulk, 10 + i), downBulk = randomBytes(bulk, 20 + i);
+      std::thread writer([&] {
+        if (!sentBefore) {
+          sendAll(ends[i].client, upBulk);
+          ::shutdown(ends[i].client, SHUT_WR);
+        }
+        sendAll(ends[i].server, downBulk);
+        ::shutdown(ends[i].server, SHUT_WR);
+      });
+      bool upOk = false, downOk = false;
+      QByteArray atServer;
+      std::thread reader([&] { atServer = readToEnd(ends[i].server, &upOk); });
+      const QByteArray atClient = readToEnd(ends[i].client, &downOk);
+      reader.join();
+      writer.join();
+      QVERIFY(upOk);
+      QVERIFY(downOk);
+      QCOMPARE(sha(atServer), sha("hs up " + n + ";" + (sentBefore ? "early up " + n : upBulk)));
+      QCOMPARE(sha(atClient), sha("hs down " + n + ";" + (sentBefore ? "early down " + n : QByteArray()) + downBulk));
+      ::close(ends[i].client);
+      ::close(ends[i].server);
+    }
+    QTRY_COMPARE(relay.connectionCount(), 0);
+    QCOMPARE(relay.connectionsOn(0) + relay.connectionsOn(1), 0);
+    QCOMPARE(listener.heardAfter.load(), 0);
   }
 
   // A side that goes away for good (a reset) ends the whole connection; the other side sees it end.
