@@ -449,7 +449,11 @@ class TstNodeStore : public QObject {
     QVERIFY(changed.size() >= 1);
     QCOMPARE(m_service.count("/api/server/node/group"), 1);
     QCOMPARE(m_service.count("/api/server/node/tree"), 1);
-    for (const auto &r : m_service.requests()) QCOMPARE(r.header("lang"), QByteArray("en-US"));
+    // The reloads go out in the new language. (While connected, a poll sent just before the switch may still
+    // be read by the stand-in service after it, in the old language: only the reloads are the switch's own.)
+    for (const auto &r : m_service.requests())
+      if (r.path == QLatin1String("/api/server/node/group") || r.path == QLatin1String("/api/server/node/tree"))
+        QCOMPARE(r.header("lang"), QByteArray("en-US"));
     QTRY_VERIFY(!np()->measuring());
     // The measured rows (the fastest-route row reads them) carry the new words too.
     QTRY_COMPARE(measuredCountryName(), QStringLiteral("Japan"));
