@@ -703,8 +703,21 @@ void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArra
     return;
   }
   m_connections.fetch_add(1, std::memory_order_acq_rel);
-  const unsigned i = m_next.fetch_add(1, std::memory_order_relaxed) % m_loops.size();
-  m_loops[i]->add(client, upstream, std::move(toUpstream), std::move(toClient));
+  // The loop with the fewest connections; among equals, the next in turn from where the last pick began, so
+  // that an idle relay still spreads its pairs.
+  const size_t count = m_loops.size();
+  const size_t first = m_next.fetch_add(1, std::memory_order_relaxed) % count;
+  size_t pick = first;
+  int least = m_loops[first]->m_load.load(std::memory_order_relaxed);
+  for (size_t k = 1; k < count && least > 0; ++k) {
+    const size_t i = (first + k) % count;
+    const int load = m_loops[i]->m_load.load(std::memory_order_relaxed);
+    if (load < least) {
+      least = load;
+      pick = i;
+    }
+  }
+  m_loops[pick]->add(client, upstream, std::move(toUpstream), std::move(toClient));
 }
 
 void SocketRelay::stop() {

@@ -15,9 +15,10 @@ class TrafficMeter;
 // buffer. When one side ends its sending, the other side's sending is shut down (half-close), and the
 // connection is closed once both directions have ended or one side fails.
 //
-// One event loop (epoll) per thread, as many threads as the machine has cores; connections are spread over
-// them in turn and stay on their thread. A pair a loop's guest hands over (relayHere) goes to the loop with
-// the fewest connections instead when that one carries at least kMoveMargin fewer. Every byte read from a
+// One event loop (epoll) per thread, as many threads as the machine has cores; a pair given with add() goes
+// to the loop with the fewest connections (among equals, the next in turn) and stays on its thread. A pair a
+// loop's guest hands over (relayHere) goes to the loop with the fewest connections instead when that one
+// carries at least kMoveMargin fewer. Every byte read from a
 // side is added to the traffic meter.
 class SocketRelay {
  public:

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -424,6 +425,50 @@ class TstSocketRelay : public QObject {
   }
 
   // A side that goes away for good (a reset) ends the whole connection; the other side sees it end.
+  // Pairs given to the relay go to the loop with the fewest connections: with two loops and loop 0 already
+  // carrying two pairs of its own, the next two go to loop 1 (in turn, one would have gone to loop 0), and
+  // they carry their bytes there.
+  void addedPairsGoToTheLeastLoadedLoop() {
+    TrafficMeter meter;
+    SocketRelay relay(&meter, 2);
+    struct Ends {
+      int client, server;
+    };
+    std::vector<Ends> resident;
+    QVERIFY(relay.onEveryLoop([&](SocketRelay::LoopPort &port) {
+      if (port.index() != 0) return;
+      for (int i = 0; i < 2; ++i) {
+        const auto [relayClient, client] = tcpPair();
+        const auto [relayUpstream, server] = tcpPair();
+        for (int fd : {relayClient, relayUpstream}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        resident.push_back({client, server});
+        port.relayHere(relayClient, relayUpstream, {}, {}, false, false);
+      }
+    }));
+    QCOMPARE(relay.connectionsOn(0), 2);
+    QCOMPARE(relay.connectionsOn(1), 0);
+    std::vector<std::unique_ptr<Through>> added;
+    for (int i = 0; i < 2; ++i) added.push_back(std::make_unique<Through>(relay, "up;", "down;"));
+    QCOMPARE(relay.connectionsOn(0), 2);
+    QCOMPARE(relay.connectionsOn(1), 2);
+    for (const auto &t : added) {
+      QVERIFY(sendAll(t->client, "ping"));
+      ::shutdown(t->client, SHUT_WR);
+      QVERIFY(sendAll(t->server, "pong"));
+      ::shutdown(t->server, SHUT_WR);
+      bool upOk = false, downOk = false;
+      QCOMPARE(readToEnd(t->server, &upOk), QByteArray("up;ping"));
+      QCOMPARE(readToEnd(t->client, &downOk), QByteArray("down;pong"));
+      QVERIFY(upOk && downOk);
+    }
+    added.clear();
+    for (const Ends &e : resident) {
+      ::close(e.client);
+      ::close(e.server);
+    }
+    QTRY_COMPARE(relay.connectionCount(), 0);
+  }
+
   void resetEndsBothSides() {
     TrafficMeter meter;
     SocketRelay relay(&meter, 1);
