@@ -76,8 +76,7 @@ struct Direction {
   int pipeWrite = -1;
   bool copying = true;        // read and written through user space: the first bytes, or all where splice is refused
   bool spliceRefused = false;
-  bool grown = false;  // the pipe was enlarged for a bulk transfer (by grownBytes), or that was tried
-  long grownBytes = 0;
+  long grownBytes = 0;  // what the pipe was enlarged by for a bulk transfer
   std::unique_ptr<char[]> buffer;  // while copying, what `to` did not take at once
   size_t bufferStart = 0;
   size_t held = 0;    // bytes in the pipe or the buffer
@@ -560,11 +559,9 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
     return Step::Failed;
   }
 
-  // The largest bulk size the kernel grants d's pipe within the engine's budget; once per direction (a pipe
-  // that is granted none keeps its size).
+  // The largest bulk size the kernel grants d's pipe within the engine's budget (a pipe that is granted none
+  // keeps its size). Called once per direction, when it starts splicing.
   static void growPipe(Direction &d) {
-    if (d.grown) return;
-    d.grown = true;
     for (const int size : kBulkPipeSizes) {
       if (g_grownPipeBytes.fetch_add(size, std::memory_order_relaxed) + size > kGrownPipesBudget) {
         g_grownPipeBytes.fetch_sub(size, std::memory_order_relaxed);
@@ -670,18 +667,26 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   std::atomic<int> m_load{0};
 };
 
-SocketRelay::Loop *SocketRelay::lighterThan(const Loop &loop) const {
-  const int own = loop.m_load.load(std::memory_order_relaxed);
-  Loop *lightest = nullptr;
-  int least = own - kMoveMargin + 1;  // fewer than this
-  for (const auto &other : m_loops) {
-    const int load = other->m_load.load(std::memory_order_relaxed);
-    if (load < least) {
-      least = load;
-      lightest = other.get();
+SocketRelay::Loop *SocketRelay::leastLoaded(size_t first, int *load) const {
+  const size_t count = m_loops.size();
+  Loop *pick = nullptr;
+  int least = 0;
+  for (size_t k = 0; k < count; ++k) {
+    Loop *loop = m_loops[(first + k) % count].get();
+    const int n = loop->m_load.load(std::memory_order_relaxed);
+    if (!pick || n < least) {
+      least = n;
+      pick = loop;
     }
   }
-  return lightest;
+  *load = least;
+  return pick;
+}
+
+SocketRelay::Loop *SocketRelay::lighterThan(const Loop &loop) const {
+  int least = 0;
+  Loop *lightest = leastLoaded(0, &least);
+  return least <= loop.m_load.load(std::memory_order_relaxed) - kMoveMargin ? lightest : nullptr;
 }
 
 SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
@@ -703,21 +708,11 @@ void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArra
     return;
   }
   m_connections.fetch_add(1, std::memory_order_acq_rel);
-  // The loop with the fewest connections; among equals, the next in turn from where the last pick began, so
-  // that an idle relay still spreads its pairs.
-  const size_t count = m_loops.size();
-  const size_t first = m_next.fetch_add(1, std::memory_order_relaxed) % count;
-  size_t pick = first;
-  int least = m_loops[first]->m_load.load(std::memory_order_relaxed);
-  for (size_t k = 1; k < count && least > 0; ++k) {
-    const size_t i = (first + k) % count;
-    const int load = m_loops[i]->m_load.load(std::memory_order_relaxed);
-    if (load < least) {
-      least = load;
-      pick = i;
-    }
-  }
-  m_loops[pick]->add(client, upstream, std::move(toUpstream), std::move(toClient));
+  // Among equals, the next in turn from where the last pick began, so that an idle relay still spreads its
+  // pairs.
+  int least = 0;
+  leastLoaded(m_next.fetch_add(1, std::memory_order_relaxed) % m_loops.size(), &least)
+      ->add(client, upstream, std::move(toUpstream), std::move(toClient));
 }
 
 void SocketRelay::stop() {

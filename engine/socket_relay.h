@@ -88,6 +88,8 @@ class SocketRelay {
 
  private:
   class Loop;
+  // The loop with the fewest connections (its count in *load); among equals, the first from index `first` on.
+  Loop *leastLoaded(size_t first, int *load) const;
   // The loop with the fewest connections when it carries at least kMoveMargin fewer than `loop`, else null.
   Loop *lighterThan(const Loop &loop) const;
   static constexpr int kMoveMargin = 2;

@@ -229,7 +229,7 @@ class TestService : public QObject {
     static const QRegularExpression ready("listening on (http://\\S+)");
     QByteArray output;
     QString base;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           output += service.readAllStandardOutput();
           base = ready.match(QString::fromUtf8(output)).captured(1);

@@ -142,7 +142,7 @@ T inNamespace(const QString &ns, std::function<T()> fn, int timeoutMs = 20000) {
     if (fd >= 0) ::close(fd);
     done->store(true);
   });
-  QTest::qWaitFor([&] { return done->load(); }, timeoutMs);
+  (void)QTest::qWaitFor([&] { return done->load(); }, timeoutMs);
   if (done->load()) {
     worker.join();
     return *result;

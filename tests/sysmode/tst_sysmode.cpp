@@ -723,7 +723,7 @@ void TestSysmode::otherUsersProgramsAreNotCaptured() {
                         QStringLiteral("http://%1:%2/bytes/64").arg(lab::kHostHome).arg(kHttpPort)};
     curl.start(QStringLiteral("ip"), args);
     // The host answers on this thread: keep its event loop turning while the download runs.
-    QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 15000);
+    (void)QTest::qWaitFor([&] { return curl.state() == QProcess::NotRunning; }, 15000);
     return curl.readAllStandardOutput();
   };
   QCOMPARE(download({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
