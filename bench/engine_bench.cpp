@@ -6,6 +6,9 @@
 //      from 32 client threads, connections per second;
 //   4. the engine's resident memory once the 100 streams, and once the flood, have ended, against its
 //      resting figure (after start and a few warm-up connections).
+// For cases 2 and 3 it also reads the whole machine's CPU time (/proc/stat) over each run: how many cores
+// each path kept busy and what a GiB or an exchange cost the machine on each (information rows). Where
+// both paths fill the machine's cores, their ratio of CPU per unit bounds the throughput ratio.
 // Prints each case's medians, the ratio of the medians and the spread of the pairs' ratios; with --rows only
 // markdown rows "| what | median | spread | budget | pass/fail |".
 // Usage: engine_bench [--pairs N] [--large-mib N] [--each-mib N] [--connections N] [--flood N]
@@ -237,7 +240,76 @@ struct Row {
   std::string spread;
   std::string budget;
   bool pass;
+  bool information = false;
 };
+
+// The machine's CPU time, all cores together, from /proc/stat: busy and total clock ticks.
+struct MachineCpu {
+  double busy = 0, total = 0;
+  static MachineCpu now() {
+    QFile f(QStringLiteral("/proc/stat"));
+    MachineCpu m;
+    if (!f.open(QIODevice::ReadOnly)) return m;
+    const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+    // cpu user nice system idle iowait irq softirq steal ...
+    for (int i = 1; i < fields.size() && i <= 8; ++i) {
+      const double v = fields[i].toDouble();
+      m.total += v;
+      if (i != 4 && i != 5) m.busy += v;
+    }
+    return m;
+  }
+};
+
+// A process's own CPU time (user and system, all its threads) in clock ticks, from /proc/<pid>/stat.
+double processTicks(qint64 pid) {
+  QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray stat = f.readAll();
+  // The fields after the command name, which is in parentheses and may hold spaces: state is the first,
+  // utime and stime the 12th and 13th.
+  const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+  return fields.size() > 12 ? fields[11].toDouble() + fields[12].toDouble() : 0;
+}
+
+// What one run cost the machine: cores kept busy on average, busy CPU seconds, and the engine's own part.
+struct CpuUse {
+  double cores = 0, seconds = 0, engineSeconds = 0;
+};
+
+template <typename Run>
+double measured(CpuUse &use, qint64 enginePid, Run run) {
+  const MachineCpu before = MachineCpu::now();
+  const double engineBefore = processTicks(enginePid);
+  const double result = run();
+  const MachineCpu after = MachineCpu::now();
+  use.engineSeconds = (processTicks(enginePid) - engineBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double ticks = after.total - before.total;
+  const double perSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double cores = static_cast<double>(std::thread::hardware_concurrency());
+  use.cores = ticks > 0 ? (after.busy - before.busy) / ticks * cores : 0;
+  use.seconds = (after.busy - before.busy) / perSecond;
+  return result;
+}
+
+// Cores busy and CPU per unit on each path over the paired runs (medians), and the ratio of CPU per unit.
+Row cpuRow(const std::string &what, const char *unit, double unitsPerRun, double scale,
+           const std::vector<CpuUse> &a, const std::vector<CpuUse> &b) {
+  std::vector<double> coresA, coresB, costA, costB, engineCost;
+  for (const CpuUse &u : a) coresA.push_back(u.cores), costA.push_back(u.seconds / unitsPerRun * scale);
+  for (const CpuUse &u : b) {
+    coresB.push_back(u.cores);
+    costB.push_back(u.seconds / unitsPerRun * scale);
+    engineCost.push_back(u.engineSeconds / unitsPerRun * scale);
+  }
+  char text[200], spread[200];
+  std::snprintf(text, sizeof text, "%.2f (direct %.3g / through the engine %.3g %s, of which the engine %.3g)",
+                median(costB) > 0 ? median(costA) / median(costB) : 0, median(costA), median(costB), unit,
+                median(engineCost));
+  std::snprintf(spread, sizeof spread, "cores busy: direct %.1f, through the engine %.1f of %u", median(coresA),
+                median(coresB), std::thread::hardware_concurrency());
+  return {what, text, spread, "(information)", true, true};
+}
 
 // A paired case: ratio of the medians (B / A) against a floor.
 Row pairedRow(const std::string &what, const char *unit, const std::vector<double> &a,
@@ -357,19 +429,22 @@ int main(int argc, char *argv[]) {
     std::fprintf(stdout, "%d pairs; large %d MiB; %d connections x %d MiB; flood %d from %d clients; %u cores\n",
                  pairs, largeMib, connections, eachMib, flood, floodClients, std::thread::hardware_concurrency());
   std::vector<double> largeA, largeB, manyA, manyB, setupA, setupB, memMany, memFlood;
+  std::vector<CpuUse> manyCpuA(pairs), manyCpuB(pairs), setupCpuA(pairs), setupCpuB(pairs);
   for (int p = 0; p < pairs; ++p) {
     largeA.push_back(transfer(bulk.port(), 0, 1, largeMib * mib));
     largeB.push_back(transfer(bulk.port(), inbound, 1, largeMib * mib));
   }
   for (int p = 0; p < pairs; ++p) {
-    manyA.push_back(transfer(bulk.port(), 0, connections, eachMib * mib));
-    manyB.push_back(transfer(bulk.port(), inbound, connections, eachMib * mib));
+    manyA.push_back(measured(manyCpuA[p], pid, [&] { return transfer(bulk.port(), 0, connections, eachMib * mib); }));
+    manyB.push_back(
+        measured(manyCpuB[p], pid, [&] { return transfer(bulk.port(), inbound, connections, eachMib * mib); }));
     settle();
     memMany.push_back(residentMiB(pid));
   }
   for (int p = 0; p < pairs; ++p) {
-    setupA.push_back(setUpRate(shortOnes.port(), 0, flood, floodClients));
-    setupB.push_back(setUpRate(shortOnes.port(), inbound, flood, floodClients));
+    setupA.push_back(measured(setupCpuA[p], pid, [&] { return setUpRate(shortOnes.port(), 0, flood, floodClients); }));
+    setupB.push_back(
+        measured(setupCpuB[p], pid, [&] { return setUpRate(shortOnes.port(), inbound, flood, floodClients); }));
     settle();
     memFlood.push_back(residentMiB(pid));
   }
@@ -385,10 +460,15 @@ int main(int argc, char *argv[]) {
   rows.push_back(memoryRow("engine memory after a flood of " + std::to_string(flood) +
                                " connections ends, against resting",
                            rest, memFlood, 1.2));
+  rows.push_back(cpuRow("machine CPU per GiB of the " + std::to_string(connections) +
+                            " streams, direct against through the engine",
+                        "s/GiB", static_cast<double>(connections) * eachMib / 1024.0, 1.0, manyCpuA, manyCpuB));
+  rows.push_back(cpuRow("machine CPU per exchange of the flood, direct against through the engine", "µs", flood, 1e6,
+                        setupCpuA, setupCpuB));
   if (!rowsOnly) std::printf("| what | median | spread | budget | pass/fail |\n|---|---|---|---|---|\n");
   for (const Row &r : rows)
     std::printf("| %s | %s | %s | %s | %s |\n", r.what.c_str(), r.median.c_str(), r.spread.c_str(),
-                r.budget.c_str(), r.pass ? "pass" : "fail");
+                r.budget.c_str(), r.information ? "–" : r.pass ? "pass" : "fail");
 
   engine.terminate();
   engine.waitForFinished(5000);
