@@ -15,6 +15,17 @@ QtObject {
         if (!e2e.tryUntil(condition, ms || 10000))
             throw new Error("timed out waiting: " + message)
     }
+    // The code the service last mailed to `address`; "" while the service has not written it yet (the
+    // admin command says so by failing with "no code"), so that a poll waits for it.
+    function latestCode(address) {
+        try {
+            return e2e.admin(["latest-code", address])
+        } catch (e) {
+            if (String(e).indexOf("no code") >= 0)
+                return ""
+            throw e
+        }
+    }
     function text(name) {
         const item = e2e.find(name)
         verify(item, name + " exists")
@@ -40,7 +51,7 @@ QtObject {
         e2e.typeInto("registEmail", email)
         e2e.click("registCodeSend")
         let code = ""
-        until(() => (code = e2e.admin(["latest-code", email])).length === 6, 10000, "a code in the outbox")
+        until(() => (code = latestCode(email)).length === 6, 10000, "a code in the outbox")
         e2e.typeInto("registCode", code)
         e2e.typeInto("registPassword", password)
         e2e.typeInto("registConfirm", password)
