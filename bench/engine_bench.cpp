@@ -283,9 +283,9 @@ double measured(CpuUse &use, qint64 enginePid, Run run) {
   const double engineBefore = processTicks(enginePid);
   const double result = run();
   const MachineCpu after = MachineCpu::now();
-  use.engineSeconds = (processTicks(enginePid) - engineBefore) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  const double ticks = after.total - before.total;
   const double perSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
+  use.engineSeconds = (processTicks(enginePid) - engineBefore) / perSecond;
+  const double ticks = after.total - before.total;
   const double cores = static_cast<double>(std::thread::hardware_concurrency());
   use.cores = ticks > 0 ? (after.busy - before.busy) / ticks * cores : 0;
   use.seconds = (after.busy - before.busy) / perSecond;

@@ -667,7 +667,7 @@ class SocketRelay::Loop final : public SocketRelay::LoopPort {
   std::atomic<int> m_load{0};
 };
 
-SocketRelay::Loop *SocketRelay::leastLoaded(size_t first, int *load) const {
+SocketRelay::Loop *SocketRelay::leastLoaded(size_t first) const {
   const size_t count = m_loops.size();
   Loop *pick = nullptr;
   int least = 0;
@@ -679,14 +679,14 @@ SocketRelay::Loop *SocketRelay::leastLoaded(size_t first, int *load) const {
       pick = loop;
     }
   }
-  *load = least;
   return pick;
 }
 
 SocketRelay::Loop *SocketRelay::lighterThan(const Loop &loop) const {
-  int least = 0;
-  Loop *lightest = leastLoaded(0, &least);
-  return least <= loop.m_load.load(std::memory_order_relaxed) - kMoveMargin ? lightest : nullptr;
+  Loop *lightest = leastLoaded(0);
+  return lightest->m_load.load(std::memory_order_relaxed) <= loop.m_load.load(std::memory_order_relaxed) - kMoveMargin
+             ? lightest
+             : nullptr;
 }
 
 SocketRelay::SocketRelay(TrafficMeter *meter, int threads) {
@@ -710,8 +710,7 @@ void SocketRelay::add(int client, int upstream, QByteArray toUpstream, QByteArra
   m_connections.fetch_add(1, std::memory_order_acq_rel);
   // Among equals, the next in turn from where the last pick began, so that an idle relay still spreads its
   // pairs.
-  int least = 0;
-  leastLoaded(m_next.fetch_add(1, std::memory_order_relaxed) % m_loops.size(), &least)
+  leastLoaded(m_next.fetch_add(1, std::memory_order_relaxed) % m_loops.size())
       ->add(client, upstream, std::move(toUpstream), std::move(toClient));
 }
 

@@ -18,8 +18,7 @@ class TrafficMeter;
 // One event loop (epoll) per thread, as many threads as the machine has cores; a pair given with add() goes
 // to the loop with the fewest connections (among equals, the next in turn) and stays on its thread. A pair a
 // loop's guest hands over (relayHere) goes to the loop with the fewest connections instead when that one
-// carries at least kMoveMargin fewer. Every byte read from a
-// side is added to the traffic meter.
+// carries at least kMoveMargin fewer. Every byte read from a side is added to the traffic meter.
 class SocketRelay {
  public:
   // threads 0: one per core.
@@ -88,8 +87,8 @@ class SocketRelay {
 
  private:
   class Loop;
-  // The loop with the fewest connections (its count in *load); among equals, the first from index `first` on.
-  Loop *leastLoaded(size_t first, int *load) const;
+  // The loop with the fewest connections; among equals, the first from index `first` on.
+  Loop *leastLoaded(size_t first) const;
   // The loop with the fewest connections when it carries at least kMoveMargin fewer than `loop`, else null.
   Loop *lighterThan(const Loop &loop) const;
   static constexpr int kMoveMargin = 2;

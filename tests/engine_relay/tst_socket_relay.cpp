@@ -45,6 +45,18 @@ std::pair<int, int> tcpPair(bool small = false) {
   return {a, b};
 }
 
+// Two connected socket pairs as a loop's guest would hand them over: the relay's ends non-blocking, the
+// program's client and the server blocking.
+struct GuestPair {
+  int client, server, relayClient, relayUpstream;
+};
+GuestPair guestPair() {
+  const auto [relayClient, client] = tcpPair();
+  const auto [relayUpstream, server] = tcpPair();
+  for (int fd : {relayClient, relayUpstream}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  return {client, server, relayClient, relayUpstream};
+}
+
 // A program's socket on one end and the server's on the other, with the relay's two sockets in between.
 struct Through {
   int client = -1;
@@ -365,19 +377,13 @@ class TstSocketRelay : public QObject {
     TrafficMeter meter;
     SocketRelay relay(&meter, 2);
     Listener listener;
-    struct Ends {
-      int client, server, relayClient, relayUpstream;
-    };
-    std::vector<Ends> ends;
+    std::vector<GuestPair> ends;
     for (int i = 0; i < kPairs; ++i) {
-      const auto [relayClient, client] = tcpPair();
-      const auto [relayUpstream, server] = tcpPair();
-      for (int fd : {relayClient, relayUpstream}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-      ends.push_back({client, server, relayClient, relayUpstream});
+      ends.push_back(guestPair());
       if (sentBefore) {
-        QVERIFY(sendAll(client, "early up " + QByteArray::number(i)));
-        ::shutdown(client, SHUT_WR);
-        QVERIFY(sendAll(server, "early down " + QByteArray::number(i)));
+        QVERIFY(sendAll(ends[i].client, "early up " + QByteArray::number(i)));
+        ::shutdown(ends[i].client, SHUT_WR);
+        QVERIFY(sendAll(ends[i].server, "early down " + QByteArray::number(i)));
       }
     }
     // All of them handed over on loop 0, one after the other: the later ones move to loop 1.
@@ -424,25 +430,18 @@ class TstSocketRelay : public QObject {
     QCOMPARE(listener.heardAfter.load(), 0);
   }
 
-  // A side that goes away for good (a reset) ends the whole connection; the other side sees it end.
   // Pairs given to the relay go to the loop with the fewest connections: with two loops and loop 0 already
   // carrying two pairs of its own, the next two go to loop 1 (in turn, one would have gone to loop 0), and
   // they carry their bytes there.
   void addedPairsGoToTheLeastLoadedLoop() {
     TrafficMeter meter;
     SocketRelay relay(&meter, 2);
-    struct Ends {
-      int client, server;
-    };
-    std::vector<Ends> resident;
+    std::vector<GuestPair> resident;
     QVERIFY(relay.onEveryLoop([&](SocketRelay::LoopPort &port) {
       if (port.index() != 0) return;
       for (int i = 0; i < 2; ++i) {
-        const auto [relayClient, client] = tcpPair();
-        const auto [relayUpstream, server] = tcpPair();
-        for (int fd : {relayClient, relayUpstream}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        resident.push_back({client, server});
-        port.relayHere(relayClient, relayUpstream, {}, {}, false, false);
+        resident.push_back(guestPair());
+        port.relayHere(resident.back().relayClient, resident.back().relayUpstream, {}, {}, false, false);
       }
     }));
     QCOMPARE(relay.connectionsOn(0), 2);
@@ -462,13 +461,14 @@ class TstSocketRelay : public QObject {
       QVERIFY(upOk && downOk);
     }
     added.clear();
-    for (const Ends &e : resident) {
+    for (const GuestPair &e : resident) {
       ::close(e.client);
       ::close(e.server);
     }
     QTRY_COMPARE(relay.connectionCount(), 0);
   }
 
+  // A side that goes away for good (a reset) ends the whole connection; the other side sees it end.
   void resetEndsBothSides() {
     TrafficMeter meter;
     SocketRelay relay(&meter, 1);
