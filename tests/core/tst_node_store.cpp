@@ -407,9 +407,10 @@ class TstNodeStore : public QObject {
     QCOMPARE(np()->speedTable().ids(), idsOf(newest));
     for (const int id : idsOf(newest)) QVERIFY(np()->speedTable().value(id).speed > 0);
     QVERIFY2(idsOf(newest).contains(fastest), qPrintable(QString::number(fastest)));
-    // A newer catalogue cut a running pass short (fewer tests than whole passes), and no catalogue was
-    // measured twice.
-    QVERIFY2(measuredTests < (reloadAt.size() + 1) * kNodesPerCatalogue,
+    // No catalogue was measured twice: at most one whole pass per catalogue. (Usually a newer catalogue
+    // cuts the running pass short, but on a busy machine the loopback probes can finish a pass before the
+    // reload's answer arrives; that pass then stands until the newer one is measured.)
+    QVERIFY2(measuredTests <= (reloadAt.size() + 1) * kNodesPerCatalogue,
              qPrintable(QString::number(measuredTests)));
   }
 

@@ -97,8 +97,11 @@ TestCase {
         const item = typeof name === "string" ? find(name) : name
         verify(item, String(name))
         verify(item.visible, name + " visible")
-        if (item.parent)
-            waitForItemPolished(item.parent)
+        // Layouts and positioners place a new item when the window is next polished, and until then it
+        // may have no size; a click then lands beside it. Every ancestor is waited for, not only the parent.
+        for (let p = item.parent; p; p = p.parent)
+            waitForItemPolished(p)
+        tryVerify(() => item.width > 0 && item.height > 0, 5000, String(name) + " laid out")
         mouseClick(item)
     }
 
