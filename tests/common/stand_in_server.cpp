@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpSocket>
+#include <QTimer>
 
 QByteArray StandInServer::Request::header(const QByteArray &name) const {
   for (const auto &[n, v] : headers) {
@@ -91,6 +92,9 @@ void StandInServer::readFrom(QTcpSocket *socket) {
     }
     if (!typed) out += "Content-Type: application/json\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
-    socket->write(out);
+    if (reply.delayMs > 0)
+      QTimer::singleShot(reply.delayMs, socket, [socket, out] { socket->write(out); });
+    else
+      socket->write(out);
   }
 }

@@ -40,6 +40,7 @@ class StandInServer : public QObject {
     QByteArray body = "{\"code\":200,\"msg\":\"ok\",\"data\":{}}";
     Headers headers;    // besides Content-Type (application/json unless given) and Content-Length
     bool hold = false;  // never answer: the client runs into its time-out
+    int delayMs = 0;    // answer this long after the request arrived
   };
 
   using Handler = std::function<Reply(const Request &)>;

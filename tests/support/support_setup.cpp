@@ -106,11 +106,45 @@ class TestSupport : public QObject {
   }
   // A stand-in service that answers every request with the plain envelope `body`, or never (`silent`).
   Q_INVOKABLE QString standIn(const QString &body, bool silent) {
-    m_standIn.fallback.body = body.toUtf8();
-    m_standIn.fallback.hold = silent;
-    return m_standIn.base();
+    StandInServer &server = standInServer();
+    server.setHandler({});
+    server.clearRequests();
+    server.fallback.body = body.toUtf8();
+    server.fallback.hold = silent;
+    return server.base();
   }
-  StandInServer m_standIn;
+  // A stand-in handbook in the request's language: categories 1 and 2 ("one zh", "two zh"), and for every
+  // articles request one article titled by the request's number and language ("answer 1 zh"). The first
+  // articles request (the first category's, asked for as the page opens) is answered `firstDelayMs` late.
+  Q_INVOKABLE QString standInHandbook(int firstDelayMs) {
+    StandInServer &server = standInServer();
+    server.clearRequests();
+    server.setHandler([&server, firstDelayMs](const StandInServer::Request &r) {
+      const QByteArray lang = r.header("lang") == "en-US" ? "en" : "zh";
+      StandInServer::Reply reply;
+      if (r.path == QLatin1String("/api/article/category")) {
+        reply.body = R"({"code":200,"msg":"","data":{"list":[{"id":1,"name":"one )" + lang +
+                     R"("},{"id":2,"name":"two )" + lang + R"("}]}})";
+      } else if (r.path == QLatin1String("/api/article")) {
+        const int n = server.count(QStringLiteral("/api/article"));
+        reply.body = R"({"code":200,"msg":"","data":{"list":[{"id":)" + QByteArray::number(n) +
+                     R"(,"cat_id":0,"title":"answer )" + QByteArray::number(n) + " " + lang +
+                     R"(","content":"<p>text</p>"}]}})";
+        if (n == 1) reply.delayMs = firstDelayMs;
+      }
+      return reply;
+    });
+    return server.base();
+  }
+  // Requests the stand-in received for `path` since it was last set up.
+  Q_INVOKABLE int standInCount(const QString &path) { return m_standIn ? m_standIn->count(path) : 0; }
+  // Made on first use: this object is built before the application, and a server listening before the
+  // application's event loop exists never hears of its connections.
+  StandInServer &standInServer() {
+    if (!m_standIn) m_standIn = std::make_unique<StandInServer>();
+    return *m_standIn;
+  }
+  std::unique_ptr<StandInServer> m_standIn;
   Q_INVOKABLE void setOpenFails(bool fails) { m_openFails = fails; }
 
   Q_INVOKABLE QString screenshotDir() const { return ScreenTest::screenshotDir(QStringLiteral("support")); }

@@ -46,12 +46,60 @@ SupportWindow {
             compare(TestSupport.pixel(second, 6, second.height / 2), Theme.color("primary").toString().toLowerCase())
         }
 
+        // The handbook is worded by the service in the request's language: a switch while it is open asks
+        // for it again, keeps the selected category and draws the new words.
+        function test_help_follows_a_language_switch() {
+            reset("zh")
+            openHelp()
+            const handbook = find("userHandbook")
+            const ctl = handbook.controller
+            tryVerify(() => !ctl.loading && find("categoryPill_1") !== null && ctl.articles.length > 0, 8000)
+            click("categoryPill_1")
+            const wanted = ctl.categories[1].id
+            tryVerify(() => ctl.articles.length > 0 && ctl.articles.every(a => a.catId === wanted), 5000)
+            const chinese = ctl.articles[0].title
+            LocaleProvider.setLocale("en")
+            tryVerify(() => ctl.categories[1].name === "Connection problems", 5000, "categories in English")
+            tryVerify(() => ctl.articles.length > 0 && ctl.articles[0].title !== chinese, 5000, "articles in English")
+            compare(ctl.selectedIndex, 1)
+            verify(ctl.articles.every(a => a.catId === wanted), "still the second category")
+            verify(find("categoryPill_1").selected)
+            compare(find("categoryPill_1").contentItem.text, "Connection problems")
+            verify(find("collapseHeader_" + ctl.articles[0].id), "the English article is drawn")
+            verify(/^[\x20-\x7e]+$/.test(ctl.articles[0].title), ctl.articles[0].title)
+            screenshot("help_switched")
+            reset("zh")
+        }
+
+        // A category's articles that arrive after the user picked another category are not shown, and a
+        // switch's answers replace the earlier language's.
+        function test_help_late_answers_are_dropped() {
+            reset("zh")
+            TestSupport.setActiveApi(TestSupport.standInHandbook(1500))
+            openHelp()
+            const ctl = find("userHandbook").controller
+            tryVerify(() => !ctl.loading && find("categoryPill_1") !== null, 8000)
+            compare(ctl.articles.length, 0, "the first category's answer is still on its way")
+            click("categoryPill_1")
+            tryVerify(() => ctl.articles.length === 1 && ctl.articles[0].title === "answer 2 zh", 5000)
+            wait(2000)  // the first answer has arrived by now
+            compare(ctl.articles[0].title, "answer 2 zh")
+            compare(ctl.selectedIndex, 1)
+            LocaleProvider.setLocale("en")
+            tryVerify(() => ctl.articles.length === 1 && ctl.articles[0].title === "answer 3 en", 5000)
+            compare(ctl.categories[1].name, "two en")
+            compare(ctl.selectedIndex, 1)
+            TestSupport.setActiveApi(Service.base)
+            reset("zh")
+        }
+
         function test_help_empty_categories() {
             reset("zh")
             TestSupport.setActiveApi(TestSupport.standIn('{"code":200,"msg":"","data":{"list":[]}}', false))
             openHelp()
             const handbook = find("userHandbook")
             tryVerify(() => !handbook.controller.loading, 8000)
+            compare(TestSupport.standInCount("/api/article/category"), 1, "the empty answer came from the stand-in")
             compare(handbook.controller.categories.length, 0)
             compare(handbook.controller.articles.length, 0)
             compare(allIn(win, "categoryPill_").length, 0, "no pills drawn")

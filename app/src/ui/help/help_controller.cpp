@@ -4,20 +4,35 @@
 
 #include "api/basic/help_article_api.h"
 #include "api/basic/type_tab_api.h"
+#include "store/locale_provider.h"
+
+HelpController::HelpController(QObject *parent) : QObject(parent) {
+  connect(LocaleProvider::instance(), &LocaleProvider::changed, this, [this] {
+    if (m_started) startTask();
+  });
+}
 
 QCoro::Task<void> HelpController::startTask() {
-  m_loading = true;
-  emit changed();
+  m_started = true;
+  const quint64 request = ++m_categoriesRequest;
+  if (m_categories.isEmpty()) {
+    m_loading = true;
+    emit changed();
+  }
   QPointer<HelpController> self(this);
   const Model<TabType> answer = co_await TypeTabApi::getHelpType();
-  if (!self) co_return;
+  if (!self || request != m_categoriesRequest) co_return;
   m_loading = false;
   if (answer.ok() && !answer.data.list.isEmpty()) {
     QVariantList categories;
-    for (const TabTypeList &c : answer.data.list) categories << c.toMap();
+    int kept = 0;
+    for (const TabTypeList &c : answer.data.list) {
+      if (!m_categories.isEmpty() && c.id == m_selectedId) kept = int(categories.size());
+      categories << c.toMap();
+    }
     m_categories = categories;
-    m_selectedIndex = 0;
-    m_selectedId = answer.data.list.first().id;
+    m_selectedIndex = kept;
+    m_selectedId = answer.data.list.at(kept).id;
     emit changed();
     co_await loadArticles(m_selectedId);
     co_return;
@@ -34,9 +49,10 @@ void HelpController::select(int index) {
 }
 
 QCoro::Task<void> HelpController::loadArticles(int catId) {
+  const quint64 request = ++m_articlesRequest;
   QPointer<HelpController> self(this);
   const Model<HelpArticleRes> answer = co_await HelpArticleApi::getArticleList(catId);
-  if (!self || !answer.ok()) co_return;
+  if (!self || request != m_articlesRequest || !answer.ok()) co_return;
   QVariantList articles;
   for (const HelpArticleResList &a : answer.data.list) articles << a.toMap();
   m_articles = articles;

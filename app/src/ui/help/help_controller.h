@@ -7,7 +7,9 @@
 #include <QVariantList>
 
 // The handbook: category pills and the articles of the selected category. The first category is selected
-// once the categories arrive; articles replace the shown ones whenever they arrive.
+// once the categories arrive; the articles of the newest request replace the shown ones (an answer for a
+// category the user already left is dropped). Both come worded in the request's language, so a language
+// switch asks for them again, keeping the selected category and showing the old words until then.
 class HelpController : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -18,7 +20,7 @@ class HelpController : public QObject {
   Q_PROPERTY(QVariantList articles READ articles NOTIFY changed)
 
  public:
-  explicit HelpController(QObject *parent = nullptr) : QObject(parent) {}
+  explicit HelpController(QObject *parent = nullptr);
 
   bool loading() const { return m_loading; }
   QVariantList categories() const { return m_categories; }
@@ -36,6 +38,9 @@ class HelpController : public QObject {
  private:
   QCoro::Task<void> loadArticles(int catId);
 
+  bool m_started = false;
+  quint64 m_categoriesRequest = 0;  // the newest request of each kind; older answers are dropped
+  quint64 m_articlesRequest = 0;
   bool m_loading = true;
   QVariantList m_categories;
   int m_selectedIndex = 0;
