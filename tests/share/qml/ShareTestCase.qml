@@ -79,6 +79,8 @@ TestCase {
         LocaleProvider.setLocale("zh")
         closeAll()
         ensureSignedIn(prefix)
+        // A toast of the case before fades first, so it is not read (or drawn) as this case's.
+        tryVerify(() => { const t = find("toast"); return !t || !t.visible }, 5000, "the earlier toast gone")
         toastSpy.clear()
     }
 

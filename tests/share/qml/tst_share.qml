@@ -167,9 +167,8 @@ Item {
             LocaleProvider.setLocale("en")
             tryCompare(find("shareReceiveButton"), "text", "Receive a reward")
             screenshot("share_en")
-            // The rules are the service's text in the language of the request.
-            p.controller.open()
-            tryVerify(() => /[A-Za-z]{4}/.test(p.controller.rule))
+            // The rules are the service's text in the language of the request: the switch asked for them again.
+            tryVerify(() => /[A-Za-z]{4}/.test(p.controller.rule), 5000, "the rules in English")
             click("shareRulesButton")
             tryCompare(p.rules, "opened", true)
             screenshot("share_rules_en")

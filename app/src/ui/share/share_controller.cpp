@@ -6,17 +6,23 @@
 #include "api/share/share_reward_api.h"
 #include "api/share/share_role_api.h"
 #include "api/share/share_total_api.h"
+#include "store/locale_provider.h"
 #include "store/user_info_provider.h"
 #include "ui/components/ui_helpers.h"
 #include "utils/ui_port.h"
 
 ShareController::ShareController(QObject *parent) : QObject(parent) {
   connect(UserInfoProvider::instance(), &UserInfoProvider::changed, this, &ShareController::changed);
+  // The rules are worded by the service in the request's language: a switch asks for them again.
+  connect(LocaleProvider::instance(), &LocaleProvider::changed, this, [this] {
+    if (m_opened) getRule();
+  });
 }
 
 QString ShareController::inviteCode() const { return UserInfoProvider::instance()->userInfo().digitalId; }
 
 void ShareController::open() {
+  m_opened = true;
   getTotal();
   getRule();
 }
@@ -32,9 +38,10 @@ QCoro::Task<void> ShareController::getTotal() {
 }
 
 QCoro::Task<void> ShareController::getRule() {
+  const quint64 request = ++m_ruleRequest;
   QPointer<ShareController> self(this);
   const Model<ShareRoleType> answer = co_await ShareRoleApi::getRole();
-  if (!self || !answer.ok()) co_return;
+  if (!self || request != m_ruleRequest || !answer.ok()) co_return;
   m_rule = answer.data.rule;
   emit changed();
 }

@@ -48,5 +48,7 @@ class ShareController : public QObject {
   int m_userCount = 0;
   int m_rewardTime = 0;
   QString m_rule;
+  bool m_opened = false;
+  quint64 m_ruleRequest = 0;  // the newest; an older answer (the earlier language's) is dropped
   bool m_claiming = false;
 };
