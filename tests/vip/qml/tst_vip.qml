@@ -54,13 +54,16 @@ Item {
         function waitToast(text) {
             tryVerify(() => lastToast() === text, 8000, "toast \"" + text + "\", last was \"" + lastToast() + "\"")
         }
-        function click(name) {
-            const item = waitFor(name)
-            // Layouts and positioners place a new item when the window is next polished, and until then it
-            // may have no size; a click then lands beside it. Every ancestor is waited for, not only the parent.
+        // Layouts and positioners place a new item when the window is next polished, and until then it may
+        // have no size; a click then lands beside it. Every ancestor is waited for, not only the parent.
+        function waitLaidOut(item, name) {
             for (let p = item.parent; p; p = p.parent)
                 waitForItemPolished(p)
-            tryVerify(() => item.width > 0 && item.height > 0, 5000, String(name) + " laid out")
+            tryVerify(() => item.width > 0 && item.height > 0, 5000, name + " laid out")
+        }
+        function click(name) {
+            const item = waitFor(name)
+            waitLaidOut(item, name)
             mouseClick(item)
         }
         function closeAll() {
@@ -98,7 +101,7 @@ Item {
             verify(PcModals.vipModal())
             const dialog = waitFor("vipModal")
             tryVerify(() => dialog.pay.controller.plans.length > 0, 5000, "plans loaded")
-            wait(100)
+            waitLaidOut(waitFor("vipPlan0"), "vipPlan0")
             return dialog
         }
 
