@@ -213,9 +213,16 @@ bool E2eHook::press(QObject *object) {
   QPointer<QQuickItem> item = itemOf(object);
   if (!item) return true;  // waitFor() has thrown already
   const QString name = item->objectName();
-  // A positioner places new rows only when the window is next polished.
-  QTest::qWait(20);
-  if (!item) return false;
+  // A layout or positioner places new rows only when the window is next polished, and a busy machine may
+  // draw late: the item counts as placed once it has a size and stands where it stood 20 ms before.
+  QPointF at(-1e9, -1e9);
+  for (QDeadlineTimer placed(3000); !placed.hasExpired();) {
+    QTest::qWait(20);
+    if (!item) return false;
+    const QPointF now = item->mapToScene(QPointF(0, 0));
+    if (item->width() > 0 && item->height() > 0 && now == at) break;
+    at = now;
+  }
   // An item scrolled out of its list's view is scrolled into the middle of it first, as a person would.
   for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
     if (!p->inherits("QQuickFlickable")) continue;
