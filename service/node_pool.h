@@ -10,7 +10,7 @@
 #include <vector>
 
 // The catalogue's nodes as real proxies: one SOCKS5 server process on loopback per reachable node. Nodes that
-// are meant to fail get a loopback port on which nothing listens. The server is a plain SOCKS5 program
+// are meant to fail get a loopback port that the pool holds and on which nothing listens. The server is a plain SOCKS5 program
 // (TCP only), or our own engine (useEngine), which carries UDP as well: each node then gets a
 // configuration folder of its own under the work folder (a SOCKS5 inbound on the node's port, a direct
 // outbound).
@@ -43,4 +43,5 @@ class NodePool {
   bool m_stopping = false;
   QHash<qint64, int> m_ports;
   std::vector<std::pair<qint64, std::unique_ptr<QProcess>>> m_processes;
+  std::vector<int> m_silentSockets;  // bound, never listening: the unreachable nodes' ports
 };

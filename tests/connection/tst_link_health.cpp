@@ -97,7 +97,9 @@ class TstLinkHealth : public QObject {
     // The report goes out without being awaited; a case counts from after it.
     QTRY_COMPARE(reports(QStringLiteral("connect")), connects + 1);
     QCOMPARE(np()->connectionState(), NodeProvider::Connected);
-    QVERIFY(alive(enginePid()));
+    // The engine says "started" once its inbound listens, and writes its marker as it points the desktop at
+    // the inbound right after: on a busy machine the marker can come a moment later.
+    QTRY_VERIFY(alive(enginePid()));
   }
   void chooseNode(int nodeId) {
     NodeListTypeGroupsCountriesNodes chosen;

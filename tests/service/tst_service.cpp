@@ -735,10 +735,13 @@ class TestService : public QObject {
                                Options{.token = a.token, .query = {{"id", "102"}, {"region", "cn"}}});
     QCOMPARE(vipNode.code(), 403);
     QVERIFY(vipNode.msg().contains("VIP"));
-    // A node under maintenance is listed but nothing answers on its port.
+    // A node under maintenance is listed but nothing answers on its port, and nothing else can take the port
+    // meanwhile (a program listening there, or a connection given it as its own end, would answer).
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, quint16(nodePort(202)));
     QVERIFY(!s.waitForConnected(1000));
+    QTcpServer squatter;
+    QVERIFY(!squatter.listen(QHostAddress::LocalHost, quint16(nodePort(202))));
     // The region's own country is left out of its catalogue.
     const Reply cn = call("GET", "/api/server/node/tree", {}, Options{.query = {{"region", "cn"}}});
     const Reply jp = call("GET", "/api/server/node/tree", {}, Options{.query = {{"region", "jp"}}});
