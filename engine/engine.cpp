@@ -76,15 +76,17 @@ void Engine::onRuleSetsLoaded() {
             : listen.toString();
     const quint16 port = inbound->port();
     auto result = std::make_shared<ProxyResult>();
+    result->host = host;
+    result->port = port;
     m_proxyResult = result;
     m_proxyThread = QThread::create([host, port, result] {
       if (!SystemProxy::available(&result->why)) return;
       result->available = true;
       result->set = SystemProxy::enable(host, port, &result->why);
     });
-    connect(m_proxyThread, &QThread::finished, this, [this, host, port, result] {
+    connect(m_proxyThread, &QThread::finished, this, [this, result] {
       if (m_stopped) return;  // stop() took the result over
-      logProxyResult(*result, host, port);
+      logProxyResult(*result);
       m_systemProxySet = result->set;
     });
     m_proxyThread->setParent(this);
@@ -93,7 +95,11 @@ void Engine::onRuleSetsLoaded() {
   }
 }
 
-void Engine::logProxyResult(const ProxyResult &result, const QString &host, quint16 port) {
+void Engine::logProxyResult(ProxyResult &result) {
+  if (result.logged) return;
+  result.logged = true;
+  const QString &host = result.host;
+  const quint16 port = result.port;
   if (!result.available) {
     EngineLog::info(QStringLiteral("system proxy: not set (%1); point programs at %2:%3")
                         .arg(result.why, host)
@@ -133,6 +139,8 @@ void Engine::stop() {
   // Settings being written are finished first, so the restore below is the last word on them.
   if (m_proxyThread) {
     m_proxyThread->wait();
+    // A stop that came before the thread's end was handled still says what happened to the desktop.
+    logProxyResult(*m_proxyResult);
     m_systemProxySet = m_proxyResult->set;
   }
   QString error;

@@ -37,11 +37,14 @@ class Engine : public QObject {
   void onRuleSetsLoaded();
   void startCapture(const InboundConfig &in, const SessionContext &context);
   struct ProxyResult {
+    QString host;  // what the desktop is pointed at
+    quint16 port = 0;
     bool available = false;
     bool set = false;
     QString why;
+    bool logged = false;  // by the thread's end, or by stop() when it came first
   };
-  static void logProxyResult(const ProxyResult &result, const QString &host, quint16 port);
+  static void logProxyResult(ProxyResult &result);
 
   EngineConfig m_config;
   Router m_router;

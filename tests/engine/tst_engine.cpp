@@ -1292,6 +1292,11 @@ class TstEngine : public QObject {
       qunsetenv("FAKE_GSETTINGS_DELAY");
       QVERIFY(userSettings());
       QVERIFY(!QFile::exists(autostart));
+      // The log still tells what happened to the desktop, in order: set (by the writes the stop waited
+      // for), then restored.
+      const QString log = e.dir.log();
+      const qsizetype set = log.indexOf(QLatin1String("system proxy: set to"));
+      QVERIFY2(set >= 0 && log.indexOf(QLatin1String("system proxy: restored")) > set, qPrintable(log));
     }
     qputenv("PATH", savedPath);
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
