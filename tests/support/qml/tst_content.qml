@@ -21,6 +21,18 @@ SupportWindow {
         window: win
         name: "Content"
 
+        // A dialog that must stay is still shown a moment later; one that must go is gone once its closing
+        // has run (however long a busy machine takes to draw it).
+        function expectOpen(name, open, message) {
+            const shown = () => find(name) !== null && find(name).visible
+            if (open) {
+                wait(300)
+                verify(shown(), message)
+            } else {
+                tryVerify(() => !shown(), 5000, message)
+            }
+        }
+
         function openHelp() {
             Router.go("/help")
             return waitFor("helpPage")
@@ -199,9 +211,7 @@ SupportWindow {
             compare(find("versionButton").text, data.newer ? "Upgrade" : "OK")
             compare(find("versionClose").visible, data.close)
             keyClick(Qt.Key_Escape)
-            wait(300)
-            compare(find("versionModal") !== null && find("versionModal").visible, data.newer && !data.close,
-                    "Escape leaves only a required update open")
+            expectOpen("versionModal", data.newer && !data.close, "Escape leaves only a required update open")
             closeAll()
             if (!data.newer)
                 return
@@ -209,9 +219,7 @@ SupportWindow {
             waitFor("upgradeModal")
             compare(find("upgradeClose").visible, data.close)
             keyClick(Qt.Key_Escape)
-            wait(300)
-            compare(find("upgradeModal") !== null && find("upgradeModal").visible, !data.close,
-                    "Escape closes only an optional update")
+            expectOpen("upgradeModal", !data.close, "Escape closes only an optional update")
             if (!data.close) {
                 // Upgrading disconnects first; the address opens only once the disconnect has finished, and
                 // the dialog stays.
