@@ -3,7 +3,6 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpSocket>
-#include <QTimer>
 
 QByteArray StandInServer::Request::header(const QByteArray &name) const {
   for (const auto &[n, v] : headers) {
@@ -32,6 +31,18 @@ StandInServer::StandInServer(QObject *parent) : QObject(parent) {
     }
   });
   m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+int StandInServer::releaseDeferred() {
+  int sent = 0;
+  for (const auto &[socket, answer] : std::as_const(m_deferred)) {
+    if (!socket) continue;  // the client gave up on it
+    socket->write(answer);
+    socket->flush();
+    ++sent;
+  }
+  m_deferred.clear();
+  return sent;
 }
 
 QList<StandInServer::Request> StandInServer::requestsTo(const QString &path) const {
@@ -92,8 +103,8 @@ void StandInServer::readFrom(QTcpSocket *socket) {
     }
     if (!typed) out += "Content-Type: application/json\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
-    if (reply.delayMs > 0)
-      QTimer::singleShot(reply.delayMs, socket, [socket, out] { socket->write(out); });
+    if (reply.deferred)
+      m_deferred << qMakePair(QPointer<QTcpSocket>(socket), out);
     else
       socket->write(out);
   }

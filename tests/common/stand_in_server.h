@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
 #include <QVariantMap>
@@ -39,8 +40,8 @@ class StandInServer : public QObject {
     int status = 200;
     QByteArray body = "{\"code\":200,\"msg\":\"ok\",\"data\":{}}";
     Headers headers;    // besides Content-Type (application/json unless given) and Content-Length
-    bool hold = false;  // never answer: the client runs into its time-out
-    int delayMs = 0;    // answer this long after the request arrived
+    bool hold = false;      // never answer: the client runs into its time-out
+    bool deferred = false;  // answered when releaseDeferred() is called
   };
 
   using Handler = std::function<Reply(const Request &)>;
@@ -58,6 +59,9 @@ class StandInServer : public QObject {
   void forget(const QString &path) { m_answers.remove(path); }
   // The answer to everything else.
   Reply fallback;
+
+  // Sends the deferred answers, in the order their requests came, and returns how many went out.
+  int releaseDeferred();
 
   const QList<Request> &requests() const { return m_requests; }
   QList<Request> requestsTo(const QString &path) const;
@@ -77,5 +81,6 @@ class StandInServer : public QObject {
   QHash<QString, Reply> m_answers;
   QList<Request> m_requests;
   QHash<QTcpSocket *, QByteArray> m_buffers;
+  QList<QPair<QPointer<QTcpSocket>, QByteArray>> m_deferred;
   QElapsedTimer m_clock;
 };

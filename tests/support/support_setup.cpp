@@ -115,11 +115,12 @@ class TestSupport : public QObject {
   }
   // A stand-in handbook in the request's language: categories 1 and 2 ("one zh", "two zh"), and for every
   // articles request one article titled by the request's number and language ("answer 1 zh"). The first
-  // articles request (the first category's, asked for as the page opens) is answered `firstDelayMs` late.
-  Q_INVOKABLE QString standInHandbook(int firstDelayMs) {
+  // articles request (the first category's, asked for as the page opens) is answered only when
+  // releaseStandIn() is called.
+  Q_INVOKABLE QString standInHandbook() {
     StandInServer &server = standInServer();
     server.clearRequests();
-    server.setHandler([&server, firstDelayMs](const StandInServer::Request &r) {
+    server.setHandler([&server](const StandInServer::Request &r) {
       const QByteArray lang = r.header("lang") == "en-US" ? "en" : "zh";
       StandInServer::Reply reply;
       if (r.path == QLatin1String("/api/article/category")) {
@@ -130,12 +131,14 @@ class TestSupport : public QObject {
         reply.body = R"({"code":200,"msg":"","data":{"list":[{"id":)" + QByteArray::number(n) +
                      R"(,"cat_id":0,"title":"answer )" + QByteArray::number(n) + " " + lang +
                      R"(","content":"<p>text</p>"}]}})";
-        if (n == 1) reply.delayMs = firstDelayMs;
+        reply.deferred = n == 1;
       }
       return reply;
     });
     return server.base();
   }
+  // Sends the stand-in's held answers; returns how many went out.
+  Q_INVOKABLE int releaseStandIn() { return m_standIn ? m_standIn->releaseDeferred() : 0; }
   // Requests the stand-in received for `path` since it was last set up.
   Q_INVOKABLE int standInCount(const QString &path) { return m_standIn ? m_standIn->count(path) : 0; }
   // Made on first use: this object is built before the application, and a server listening before the

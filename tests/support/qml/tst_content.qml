@@ -87,14 +87,17 @@ SupportWindow {
         // switch's answers replace the earlier language's.
         function test_help_late_answers_are_dropped() {
             reset("zh")
-            TestSupport.setActiveApi(TestSupport.standInHandbook(1500))
+            TestSupport.setActiveApi(TestSupport.standInHandbook())
             openHelp()
             const ctl = find("userHandbook").controller
-            tryVerify(() => !ctl.loading && find("categoryPill_1") !== null, 8000)
-            compare(ctl.articles.length, 0, "the first category's answer is still on its way")
+            tryVerify(() => !ctl.loading && find("categoryPill_1") !== null
+                      && TestSupport.standInCount("/api/article") === 1, 8000)
+            compare(ctl.articles.length, 0, "the first category's answer is held back")
             click("categoryPill_1")
             tryVerify(() => ctl.articles.length === 1 && ctl.articles[0].title === "answer 2 zh", 5000)
-            wait(2000)  // the first answer has arrived by now
+            // The first category's answer comes now, while the client still waits for it.
+            compare(TestSupport.releaseStandIn(), 1, "the held answer went out")
+            wait(1000)
             compare(ctl.articles[0].title, "answer 2 zh")
             compare(ctl.selectedIndex, 1)
             LocaleProvider.setLocale("en")
