@@ -33,6 +33,13 @@ SupportWindow {
             }
         }
 
+        // Leaves the help page and waits until it is gone, so no handbook of an earlier case asks for
+        // anything (a language switch makes an open one ask again) once a stand-in service takes over.
+        function leaveHelp() {
+            Router.go("/home")
+            tryVerify(() => find("userHandbook") === null, 5000, "the help page is gone")
+        }
+
         function openHelp() {
             Router.go("/help")
             return waitFor("helpPage")
@@ -80,12 +87,12 @@ SupportWindow {
             verify(find("collapseHeader_" + ctl.articles[0].id), "the English article is drawn")
             verify(/^[\x20-\x7e]+$/.test(ctl.articles[0].title), ctl.articles[0].title)
             screenshot("help_switched")
-            reset("zh")
         }
 
         // A category's articles that arrive after the user picked another category are not shown, and a
         // switch's answers replace the earlier language's.
         function test_help_late_answers_are_dropped() {
+            leaveHelp()
             reset("zh")
             TestSupport.setActiveApi(TestSupport.standInHandbook())
             openHelp()
@@ -104,11 +111,12 @@ SupportWindow {
             tryVerify(() => ctl.articles.length === 1 && ctl.articles[0].title === "answer 3 en", 5000)
             compare(ctl.categories[1].name, "two en")
             compare(ctl.selectedIndex, 1)
+            leaveHelp()
             TestSupport.setActiveApi(Service.base)
-            reset("zh")
         }
 
         function test_help_empty_categories() {
+            leaveHelp()
             reset("zh")
             TestSupport.setActiveApi(TestSupport.standIn('{"code":200,"msg":"","data":{"list":[]}}', false))
             openHelp()
@@ -119,6 +127,7 @@ SupportWindow {
             compare(handbook.controller.articles.length, 0)
             compare(allIn(win, "categoryPill_").length, 0, "no pills drawn")
             verify(find("helpEntry_service").visible, "the entries stay")
+            leaveHelp()
             TestSupport.setActiveApi(Service.base)
         }
 
