@@ -79,10 +79,10 @@ void Engine::onRuleSetsLoaded() {
     result->host = host;
     result->port = port;
     m_proxyResult = result;
-    m_proxyThread = QThread::create([host, port, result] {
+    m_proxyThread = QThread::create([result] {
       if (!SystemProxy::available(&result->why)) return;
       result->available = true;
-      result->set = SystemProxy::enable(host, port, &result->why);
+      result->set = SystemProxy::enable(result->host, result->port, &result->why);
     });
     connect(m_proxyThread, &QThread::finished, this, [this, result] {
       if (m_stopped) return;  // stop() took the result over

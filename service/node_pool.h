@@ -10,10 +10,10 @@
 #include <vector>
 
 // The catalogue's nodes as real proxies: one SOCKS5 server process on loopback per reachable node. Nodes that
-// are meant to fail get a loopback port that the pool holds and on which nothing listens. The server is a plain SOCKS5 program
-// (TCP only), or our own engine (useEngine), which carries UDP as well: each node then gets a
-// configuration folder of its own under the work folder (a SOCKS5 inbound on the node's port, a direct
-// outbound).
+// are meant to fail get a loopback port that the pool holds and on which nothing listens. The server is a
+// plain SOCKS5 program (TCP only), or our own engine (useEngine), which carries UDP as well: each node then
+// gets a configuration folder of its own under the work folder (a SOCKS5 inbound on the node's port, a
+// direct outbound).
 class NodePool {
  public:
   // basePort 0 lets the system pick free ports (tests run several services side by side).

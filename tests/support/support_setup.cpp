@@ -121,19 +121,27 @@ class TestSupport : public QObject {
     StandInServer &server = standInServer();
     server.clearRequests();
     server.setHandler([&server](const StandInServer::Request &r) {
-      const QByteArray lang = r.header("lang") == "en-US" ? "en" : "zh";
-      StandInServer::Reply reply;
+      const QString lang = r.header("lang") == "en-US" ? QStringLiteral("en") : QStringLiteral("zh");
+      const auto list = [](const QVariantList &items) {
+        return StandInServer::json(QVariantMap{{QStringLiteral("code"), 200},
+                                               {QStringLiteral("msg"), QString()},
+                                               {QStringLiteral("data"), QVariantMap{{QStringLiteral("list"), items}}}});
+      };
       if (r.path == QLatin1String("/api/article/category")) {
-        reply.body = R"({"code":200,"msg":"","data":{"list":[{"id":1,"name":"one )" + lang +
-                     R"("},{"id":2,"name":"two )" + lang + R"("}]}})";
-      } else if (r.path == QLatin1String("/api/article")) {
-        const int n = server.count(QStringLiteral("/api/article"));
-        reply.body = R"({"code":200,"msg":"","data":{"list":[{"id":)" + QByteArray::number(n) +
-                     R"(,"cat_id":0,"title":"answer )" + QByteArray::number(n) + " " + lang +
-                     R"(","content":"<p>text</p>"}]}})";
-        reply.deferred = n == 1;
+        return list({QVariantMap{{QStringLiteral("id"), 1}, {QStringLiteral("name"), QStringLiteral("one ") + lang}},
+                     QVariantMap{{QStringLiteral("id"), 2}, {QStringLiteral("name"), QStringLiteral("two ") + lang}}});
       }
-      return reply;
+      if (r.path == QLatin1String("/api/article")) {
+        const int n = server.count(QStringLiteral("/api/article"));
+        StandInServer::Reply reply = list({QVariantMap{
+            {QStringLiteral("id"), n},
+            {QStringLiteral("cat_id"), 0},
+            {QStringLiteral("title"), QStringLiteral("answer %1 %2").arg(n).arg(lang)},
+            {QStringLiteral("content"), QStringLiteral("<p>text</p>")}}});
+        reply.deferred = n == 1;
+        return reply;
+      }
+      return StandInServer::Reply{};
     });
     return server.base();
   }
